@@ -1,0 +1,40 @@
+// The save file's typed mapping: a PlayerData graph to and from MS-NRBF bytes,
+// class for class and member for member as the runtime's binary formatter
+// writes the record classes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PlayerData;
+namespace vk::nrbf { struct Graph; }
+
+namespace save {
+
+// The stream is valid MS-NRBF but not a PlayerData record as the game knows it
+// (wrong root class, a member of the wrong type, a null where a record must be).
+class FormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Vantorak, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null" unless the
+// save.assemblyName setting says otherwise.
+std::string assemblyName();
+
+void toGraph(const PlayerData& data, vk::nrbf::Graph& out, std::string_view assembly);
+// Appends the serialised record to `out`.
+void serialize(const PlayerData& data, std::vector<uint8_t>& out, std::string_view assembly);
+std::vector<uint8_t> serialize(const PlayerData& data);
+
+// Throws vk::nrbf::Error for a broken stream and save::FormatError for a stream
+// that is not a PlayerData record. Any assembly name is accepted.
+std::shared_ptr<PlayerData> fromGraph(const vk::nrbf::Graph& graph);
+std::shared_ptr<PlayerData> deserialize(std::span<const uint8_t> bytes);
+
+}  // namespace save
