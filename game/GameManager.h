@@ -16,6 +16,7 @@
 struct PlayerData;
 struct LevelProgress;
 struct LevelData;
+namespace vk { class FileOps; }
 
 class GameManager {
 public:
@@ -55,6 +56,8 @@ public:
     static inline std::atomic<bool> awardPending{false};
     static inline std::atomic<int> awardCoins{0};
     static inline bool adPending = false;
+    // The frame rate init asks the engine for; -1 until init runs.
+    static inline int targetFrameRate = -1;
 
     // Guards the saved record while the leaderboard worker changes it and while
     // Save serialises it. Recursive: a locked change may end in Save.
@@ -70,6 +73,11 @@ public:
     // Set when Load found an unreadable save file and kept it aside; the menus
     // tell the player. Empty otherwise.
     static inline std::string recoveryNotice;
+    // True while an unreadable save file could not be moved aside: nothing is
+    // written over it for the rest of the run.
+    static inline bool saveBlocked = false;
+    // File system calls used by Save (tests inject failures); null: the system's.
+    static inline vk::FileOps* saveFileOps = nullptr;
 
     static bool isArcade() { return true; }
     static void setupLevel(const std::string& levelID, int resultTarget);

@@ -1,0 +1,26 @@
+// Command-line options of the game program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    std::string scene;  // start in this scene instead of the splash
+    std::string screenshot;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+};
+
+// Parses argv; on a bad option returns nullopt and sets *error.
+std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error);
+
+extern const char* kGameUsage;

@@ -1,0 +1,39 @@
+// A game state on a fresh data folder with a pinned calendar.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
+#include "platform/calendar.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "support/test_support.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::resetForTesting();
+        vk::paths::setDataDirOverride(dir.path());
+        vk::calendar::setNowForTesting(vk::calendar::localDate(2026, 3, 10));
+        vk::Random::seed(1234);
+        GameManager::fileLocation = (dir.path() / "player_arcade2.dat").string();
+    }
+    void TearDown() override {
+        GameManager::resetForTesting();
+        vk::paths::setDataDirOverride({});
+        vk::calendar::setNowForTesting(std::nullopt);
+    }
+
+    // Moves the pinned clock to another local date.
+    static void setToday(int year, int month, int day) {
+        vk::calendar::setNowForTesting(vk::calendar::localDate(year, month, day));
+    }
+
+    std::filesystem::path savePath() const { return GameManager::fileLocation; }
+
+    testing_support::TempDir dir;
+};
