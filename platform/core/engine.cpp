@@ -1,0 +1,195 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/platform_backend.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+#include "platform/log.h"
+
+namespace vk {
+
+namespace {
+
+Engine* gCurrent = nullptr;
+
+// The accumulator is a sum of frame times; this keeps a step that is due by
+// exact arithmetic (three frames of 1/150 s against 0.02) from slipping to
+// the next frame through rounding.
+constexpr double kStepSlack = 1e-9;
+
+}  // namespace
+
+Engine::Engine() : Engine(nullptr) {}
+
+Engine::Engine(std::unique_ptr<PlatformBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
+      scene_(std::make_unique<Scene>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      previous_(gCurrent) {
+    gCurrent = this;
+    Time::bind(&clock_);
+    if (!backend_->init()) log::error("Engine: the platform backend failed to start");
+}
+
+Engine::~Engine() {
+    scheduler_->clear();
+    scene_->clearAll();
+    scheduler_->clear();
+    backend_->shutdown();
+    gCurrent = previous_;
+    Time::bind(previous_ ? &previous_->clock_ : nullptr);
+}
+
+Engine* Engine::current() { return gCurrent; }
+
+Engine& Engine::instance() {
+    if (!gCurrent) {
+        log::error("Engine: used before an engine was created");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+bool Engine::headless() const { return backend_->isHeadless(); }
+
+Engine::HookToken Engine::addHook(FrameHook hook, std::function<void()> fn) {
+    HookToken token = ++nextHook_;
+    hooks_.push_back({token, hook, std::move(fn)});
+    return token;
+}
+
+void Engine::removeHook(HookToken token) {
+    std::erase_if(hooks_, [token](const Hook& h) { return h.token == token; });
+}
+
+void Engine::runHooks(FrameHook point) {
+    std::vector<Hook> copy;
+    for (const Hook& h : hooks_)
+        if (h.point == point) copy.push_back(h);
+    for (const Hook& h : copy) {
+        bool stillThere = std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& x) { return x.token == h.token; });
+        if (stillThere && h.fn) guarded("frame hook", h.fn);
+    }
+}
+
+void Engine::frame(double realSeconds) {
+    inFrame_ = true;
+    Time::Clock& c = Time::clock();
+    if (!(realSeconds >= 0.0)) realSeconds = 0.0;
+    ++c.frameCount;
+    c.unscaledDeltaTime = static_cast<float>(realSeconds);
+    c.unscaledTime += realSeconds;
+    double scaled = std::min(realSeconds, static_cast<double>(c.maximumDeltaTime)) * c.timeScale;
+    c.deltaTime = static_cast<float>(scaled);
+    c.time += scaled;
+
+    runHooks(FrameHook::Input);
+    runHooks(FrameHook::UiPointer);
+
+    c.accumulator += scaled;
+    while (c.accumulator + kStepSlack >= c.fixedDeltaTime) {
+        c.accumulator = std::max(0.0, c.accumulator - c.fixedDeltaTime);
+        c.fixedTime += c.fixedDeltaTime;
+        c.inFixedStep = true;
+        scene_->runStarts();
+        scene_->runPass(&Component::fixedUpdate);
+        runHooks(FrameHook::PhysicsStep);
+        runHooks(FrameHook::Contacts);
+        c.inFixedStep = false;
+    }
+
+    scene_->runStarts();
+    scene_->runPass(&Component::update);
+    scheduler_->run(c.deltaTime, c.unscaledDeltaTime);
+    runHooks(FrameHook::Tweens);
+
+    scene_->runPass(&Component::lateUpdate);
+
+    endOfFrame();
+
+    if (!headless()) runHooks(FrameHook::Render);
+    inFrame_ = false;
+    if (quitRequested_) sendQuit();
+}
+
+void Engine::endOfFrame() {
+    scene_->processDestructions(Time::clock().time);
+    loadPendingScene();
+}
+
+void Engine::requestSceneLoad(std::string name) {
+    pendingScene_ = std::move(name);
+    hasPendingScene_ = true;
+}
+
+void Engine::loadPendingScene() {
+    if (!hasPendingScene_) return;
+    hasPendingScene_ = false;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    if (!SceneManager::hasScene(name)) {
+        log::error("SceneManager: no scene named '{}'", name);
+        return;
+    }
+    scene_->clearForLoad(SceneManager::registeredName(name));
+    SceneManager::build(name, *scene_);
+    log::info("Scene '{}' loaded", scene_->name());
+    sceneLoaded_.raise(scene_->name());
+}
+
+bool Engine::step() {
+    if (quitRequested_) return false;
+    if (!backend_->pollEvents()) requestQuit();
+    if (quitRequested_) return false;
+    frame(backend_->frameSeconds());
+    if (!headless()) backend_->swapBuffers();
+    return true;
+}
+
+int Engine::runFrames(int n) {
+    int ran = 0;
+    while (ran < n && step()) ++ran;
+    return ran;
+}
+
+int Engine::stepSeconds(double seconds) {
+    double done = 0.0;
+    int ran = 0;
+    while (done + kStepSlack < seconds) {
+        double before = Time::clock().unscaledTime;
+        if (!step()) break;
+        done += Time::clock().unscaledTime - before;
+        ++ran;
+    }
+    return ran;
+}
+
+int Engine::run(int maxFrames) {
+    int ran = 0;
+    while ((maxFrames < 0 || ran < maxFrames) && step()) ++ran;
+    return ran;
+}
+
+void Engine::requestQuit() {
+    quitRequested_ = true;
+    if (!inFrame_) sendQuit();
+}
+
+void Engine::sendQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    scene_->broadcast(&Component::onApplicationQuit);
+}
+
+void Engine::setTargetFrameRate(int fps) { Time::setTargetFrameRate(fps); }
+
+void Engine::sendApplicationFocus(bool focused) { scene_->broadcast(&Component::onApplicationFocus, focused); }
+
+void Engine::sendApplicationPause(bool paused) { scene_->broadcast(&Component::onApplicationPause, paused); }
+
+}  // namespace vk

@@ -1,0 +1,110 @@
+// Engine: runs the frame (see FRAME_ORDER.md next to this file) over one
+// scene, its scheduler, its clock and a platform backend. One engine is
+// current at a time and reachable through Engine::instance(); tests make and
+// drop engines freely, each with a fresh clock and an empty scene. Engines
+// nest: the newest is current until it dies, then the previous one is again.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/time.h"
+#include "platform/event.h"
+
+namespace vk {
+
+class PlatformBackend;
+class Scene;
+class Scheduler;
+
+// Points in the frame where the subsystems built on the core plug in.
+enum class FrameHook {
+    Input,        // sample devices
+    UiPointer,    // dispatch pointer events to the UI
+    PhysicsStep,  // one fixed step of the physics world (Time::deltaTime() is the step)
+    Contacts,     // trigger and collision callbacks gathered by the step
+    Tweens,       // after delayed calls and routines
+    Render,       // skipped by a headless backend
+};
+
+class Engine {
+public:
+    // Headless with the default frame time.
+    Engine();
+    // A null backend means headless too.
+    explicit Engine(std::unique_ptr<PlatformBackend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current engine; null when none exists.
+    static Engine* current();
+    // The current engine; a programmer error when there is none.
+    static Engine& instance();
+
+    Scene& scene() { return *scene_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    PlatformBackend& backend() { return *backend_; }
+    bool headless() const;
+
+    // One frame covering `realSeconds` of real time.
+    void frame(double realSeconds);
+    // One frame of the backend's loop: events, frame, buffer swap. False
+    // (and no frame) once quit has been requested.
+    bool step();
+    // Steps up to n frames, fewer if quit is requested; returns frames run.
+    int runFrames(int n);
+    // Steps frames until at least `seconds` of frame time have passed.
+    int stepSeconds(double seconds);
+    // Steps until quit is requested (or maxFrames, when not negative).
+    int run(int maxFrames = -1);
+
+    // The loop ends after the current frame; components hear onApplicationQuit once.
+    void requestQuit();
+    bool quitRequested() const { return quitRequested_; }
+    void setTargetFrameRate(int fps);
+
+    void sendApplicationFocus(bool focused);
+    void sendApplicationPause(bool paused);
+
+    using HookToken = int;
+    HookToken addHook(FrameHook hook, std::function<void()> fn);
+    void removeHook(HookToken token);
+
+    // Scene switching, used by SceneManager: the load happens at the end of
+    // the current frame.
+    void requestSceneLoad(std::string name);
+    const std::string& pendingSceneLoad() const { return pendingScene_; }
+    Event<const std::string&>& sceneLoaded() { return sceneLoaded_; }
+
+private:
+    struct Hook {
+        HookToken token;
+        FrameHook point;
+        std::function<void()> fn;
+    };
+
+    void runHooks(FrameHook point);
+    void endOfFrame();
+    void loadPendingScene();
+    void sendQuit();
+
+    std::unique_ptr<PlatformBackend> backend_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::vector<Hook> hooks_;
+    HookToken nextHook_ = 0;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+    bool quitRequested_ = false;
+    bool quitSent_ = false;
+    bool inFrame_ = false;
+    Event<const std::string&> sceneLoaded_;
+    Time::Clock clock_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace vk

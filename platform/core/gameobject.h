@@ -1,0 +1,139 @@
+// GameObject: a named node of the scene with an active flag, a layer, an
+// optional tag, a Transform (always its first component) and an ordered list
+// of components. Objects are created by the scene (Scene::createObject,
+// Resources::instantiate) and owned by it; other code holds Ref<GameObject>.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace vk {
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag;  // empty: untagged
+
+    int layer() const { return layer_; }
+    // Layers are 0..31; other values are logged and ignored.
+    void setLayer(int layer);
+    bool compareTag(std::string_view t) const { return tag == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Deactivating sends onDisable to the live components of this object and
+    // its children and stops their per-frame calls; activating sends awake
+    // (first time) and onEnable.
+    void setActive(bool active);
+
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
+
+    // Adds a component; on an active object it is awake (and enabled) when
+    // this returns, unless a template or scene is being built, in which case
+    // that happens once the builder has finished presetting fields.
+    template <class T, class... A>
+    T* addComponent(A&&... args) {
+        static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
+        auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = owned.get();
+        attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+
+    size_t componentCount() const { return components_.size(); }
+    Component& componentAt(size_t i) const { return *components_[i]; }
+
+    // The object of the parent transform, or null for a root.
+    GameObject* parentObject() const;
+
+    // True once destroy() (without delay) was called on it or an ancestor.
+    bool isBeingDestroyed() const;
+
+private:
+    friend class Scene;
+    friend class Transform;
+
+    GameObject(Scene& scene, std::string name);
+    void attach(std::unique_ptr<Component> component);
+    // Depth-first pre-order over this object and its children.
+    void collectSubtree(std::vector<GameObject*>& out, bool includeInactive) const;
+
+    Scene* scene_;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool dontDestroyOnLoad_ = false;
+    bool doomed_ = false;
+    bool removing_ = false;
+};
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    std::vector<GameObject*> nodes;
+    collectSubtree(nodes, includeInactive);
+    for (GameObject* g : nodes)
+        if (T* t = g->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<GameObject*> nodes;
+    collectSubtree(nodes, includeInactive);
+    std::vector<T*> out;
+    for (GameObject* g : nodes)
+        for (const auto& c : g->components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+    return gameObject_->getComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::getComponentsInChildren(bool includeInactive) const {
+    return gameObject_->getComponentsInChildren<T>(includeInactive);
+}
+template <class T> T* Component::getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parentObject())
+        if (T* c = g->getComponent<T>()) return c;
+    return nullptr;
+}
+
+}  // namespace vk
+
+#include "platform/core/transform.h"
