@@ -7,6 +7,7 @@
 #include "game/LEVELS.h"
 #include "game/LevelData.h"
 #include "game/PlayerData.h"
+#include "platform/core/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services/analytics.h"
@@ -15,6 +16,7 @@ void GameManager::init() {
     if (inited) return;
     isMobile = true;
     targetFrameRate = 60;
+    if (vk::Engine* engine = vk::Engine::current()) engine->setTargetFrameRate(targetFrameRate);
     std::filesystem::path dir = vk::paths::dataDir();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -8,9 +8,11 @@ build_pkgs=(
   g++ clang cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev
+  libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsndfile1-dev libfreetype-dev libstb-dev
 )
 test_pkgs=(
   libcpp-httplib-dev mono-devel libclang-rt-14-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 want=("${build_pkgs[@]}")

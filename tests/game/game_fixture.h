@@ -8,6 +8,8 @@
 
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
+#include "online/DBHandler.h"
+#include "platform/http/scripted_http_client.h"
 #include "platform/calendar.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -21,8 +23,13 @@ protected:
         vk::calendar::setNowForTesting(vk::calendar::localDate(2026, 3, 10));
         vk::Random::seed(1234);
         GameManager::fileLocation = (dir.path() / "player_arcade2.dat").string();
+        // A new record registers the player with the leaderboard; keep that off the network.
+        http = std::make_shared<vk::ScriptedHttpClient>();
+        vk::setHttpClient(http);
     }
     void TearDown() override {
+        DBHandler::resetForTesting();
+        vk::setHttpClient(nullptr);
         GameManager::resetForTesting();
         vk::paths::setDataDirOverride({});
         vk::calendar::setNowForTesting(std::nullopt);
@@ -36,4 +43,5 @@ protected:
     std::filesystem::path savePath() const { return GameManager::fileLocation; }
 
     testing_support::TempDir dir;
+    std::shared_ptr<vk::ScriptedHttpClient> http;
 };
