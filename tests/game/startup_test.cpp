@@ -1,0 +1,86 @@
+#include "audio/AudioManager.h"
+#include "content/content.h"
+#include "content/scenes/startup_scenes.h"
+#include "game/SplashScreen.h"
+#include "game_fixture.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "ui/LoadingScreen.h"
+
+namespace fs = std::filesystem;
+using GM = GameManager;
+
+class StartupTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GM::fileLocation.clear();
+        registerContent();
+    }
+    // Runs the splash scene until start-up has handed over; returns the loading
+    // screen's title as start-up left it.
+    std::string start() {
+        std::string title;
+        // The splash scene (and its loading screen) is gone once start-up has
+        // handed over, so the title is read as the screen leaves.
+        auto watch = engine.scene().componentRemoved.add([&](vk::Component& c) {
+            if (auto* ls = dynamic_cast<LoadingScreen*>(&c)) title = ls->loadingText;
+        });
+        vk::SceneManager::load(kSplashScene);
+        engine.runFrames(5);
+        engine.scene().componentRemoved.remove(watch);
+        return title;
+    }
+    vk::Engine engine;
+};
+
+TEST_F(StartupTest, FreshStartGoesToArcadeSelectWithTheDefaultLoadingScreen) {
+    std::string title = start();
+    EXPECT_EQ(vk::SceneManager::activeScene(), "ArcadeSelect");
+    EXPECT_EQ(title, "LOADING");
+    EXPECT_EQ(GM::GAME_STATE, GM::GameStates::SPLASH);
+    EXPECT_TRUE(fs::exists(dir.path() / "player_arcade2.dat"));
+    ASSERT_TRUE(AudioManager::instance.get()) << "the audio manager survives the scene change";
+    EXPECT_EQ(AudioManager::instance->currentTrack, AudioManager::MusicTracks::MENU);
+    EXPECT_EQ(engine.scene().find("ArcadeSelect") != nullptr, true);
+}
+
+TEST_F(StartupTest, WithoutSkippingTheTutorialGoesToTheModesTutorial) {
+    struct Case {
+        GM::ArcadeLevelsMode mode;
+        const char* scene;
+    } cases[] = {
+        {GM::ArcadeLevelsMode::RIFLE, "scenes/ARCADE/TUTORIAL_RIFLE"},
+        {GM::ArcadeLevelsMode::TANK, "scenes/ARCADE/TUTORIAL_TANK"},
+        {GM::ArcadeLevelsMode::SNIPER, "scenes/ARCADE/TUTORIAL_SNIPER"},
+        {GM::ArcadeLevelsMode::ALL, "scenes/ARCADE/TUTORIAL_RIFLE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        GM::inited = false;
+        GM::skipTutorial = false;
+        GM::arcadeLevelMode = c.mode;
+        std::string title = start();
+        EXPECT_EQ(vk::SceneManager::activeScene(), c.scene);
+        EXPECT_EQ(title, "STARTING TUTORIAL");
+    }
+}
+
+TEST_F(StartupTest, CompletedTutorialGoesToTheMenuEvenWithoutSkip) {
+    GM::skipTutorial = false;
+    GM::fileLocation = (dir.path() / "player_arcade2.dat").string();
+    GM::Load();
+    GM::playerData->TutorialsData.basicTutorialCompleted = true;
+    GM::Save();
+    GM::playerData.reset();
+    start();
+    EXPECT_EQ(vk::SceneManager::activeScene(), "ArcadeSelect");
+}
+
+TEST_F(StartupTest, SniperArcadeLevelsTurnAutoAimOff) {
+    GM::arcadeLevelMode = GM::ArcadeLevelsMode::SNIPER;
+    GM::isAutoAim = true;
+    GM::init();
+    EXPECT_FALSE(GM::isAutoAim);
+}
