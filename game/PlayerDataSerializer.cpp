@@ -1,0 +1,352 @@
+// Writing side of the save file's mapping: the record becomes the graph the
+// runtime's binary formatter would build for the same objects. Lists look as
+// if they were built by Add from empty (capacity 0, then 4, doubling; _version
+// counts the Adds), empty lists of one element type share one empty array as
+// the runtime's static empty array makes them do, and equal strings are one
+// string object, as literals are.
+#include "game/PlayerDataSerializer.h"
+
+#include <stdexcept>
+#include <string>
+#include <array>
+#include <functional>
+#include <utility>
+
+#include "game/PlayerData.h"
+#include "game/PlayerDataFields.h"
+#include "platform/nrbf/nrbf.h"
+#include "platform/settings.h"
+
+namespace save {
+
+namespace {
+
+using vk::nrbf::BinaryType;
+using vk::nrbf::ClassInfo;
+using vk::nrbf::Graph;
+using vk::nrbf::kNone;
+using vk::nrbf::PrimitiveType;
+using vk::nrbf::TypeInfo;
+using vk::nrbf::Value;
+using fields::Record;
+
+constexpr std::string_view kDefaultAssembly = "Vantorak, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
+constexpr std::string_view kInt32List =
+    "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+    "PublicKeyToken=b77a5c561934e089]]";
+
+// Graph indexes of the library and of every class the record can use.
+struct Schema {
+    uint32_t library = kNone;
+    std::array<uint32_t, fields::kRecordCount> record{};
+    uint32_t levelList = kNone;
+    uint32_t vehicleList = kNone;
+    uint32_t intList = kNone;
+    uint32_t quality = kNone;
+};
+
+TypeInfo primitive(PrimitiveType t) {
+    TypeInfo x;
+    x.binaryType = BinaryType::Primitive;
+    x.primitive = t;
+    return x;
+}
+
+TypeInfo userClass(std::string_view name, uint32_t library) {
+    TypeInfo x;
+    x.binaryType = BinaryType::Class;
+    x.className = std::string(name);
+    x.library = library;
+    return x;
+}
+
+TypeInfo systemClass(std::string name) {
+    TypeInfo x;
+    x.binaryType = BinaryType::SystemClass;
+    x.className = std::move(name);
+    return x;
+}
+
+TypeInfo primitiveArray(PrimitiveType t) {
+    TypeInfo x;
+    x.binaryType = BinaryType::PrimitiveArray;
+    x.primitive = t;
+    return x;
+}
+
+std::string listName(std::string_view element, std::string_view assembly) {
+    std::string s(kListPrefix);
+    s.append(element).append(", ").append(assembly).append("]]");
+    return s;
+}
+
+// Collects member names and declared types of one class.
+struct SchemaVisitor {
+    ClassInfo& info;
+    uint32_t library;
+    std::string_view assembly;
+
+    void add(std::string_view name, TypeInfo type) {
+        info.memberNames.emplace_back(name);
+        info.memberTypes.push_back(std::move(type));
+    }
+    void field(std::string_view n, const int32_t&) { add(n, primitive(PrimitiveType::Int32)); }
+    void field(std::string_view n, const bool&) { add(n, primitive(PrimitiveType::Boolean)); }
+    void field(std::string_view n, const float&) { add(n, primitive(PrimitiveType::Single)); }
+    void field(std::string_view n, const std::string&) {
+        TypeInfo x;
+        x.binaryType = BinaryType::String;
+        add(n, std::move(x));
+    }
+    void field(std::string_view n, const GameManager::QualitySettings&) { add(n, userClass(fields::kQualityClass, library)); }
+    void field(std::string_view n, const LevelProgressList&) { add(n, systemClass(listName("LevelProgress", assembly))); }
+    void field(std::string_view n, const std::vector<VehicleUpgrades>&) {
+        add(n, systemClass(listName("VehicleUpgrades", assembly)));
+    }
+    void field(std::string_view n, const std::vector<int32_t>&) { add(n, systemClass(std::string(kInt32List))); }
+    void intArray(std::string_view n, const std::vector<int32_t>&) { add(n, primitiveArray(PrimitiveType::Int32)); }
+    template <class T> void field(std::string_view n, const T&) { add(n, userClass(Record<T>::name, library)); }
+};
+
+template <class T>
+uint32_t addRecordClass(Graph& g, uint32_t library, std::string_view assembly) {
+    ClassInfo info;
+    info.name = std::string(Record<T>::name);
+    info.library = library;
+    SchemaVisitor v{info, library, assembly};
+    const T sample{};
+    Record<T>::visit(sample, v);
+    return g.addClass(std::move(info));
+}
+
+uint32_t addListClass(Graph& g, std::string name, TypeInfo items) {
+    ClassInfo info;
+    info.name = std::move(name);
+    info.memberNames = {"_items", "_size", "_version"};
+    info.memberTypes = {std::move(items), primitive(PrimitiveType::Int32), primitive(PrimitiveType::Int32)};
+    return g.addClass(std::move(info));
+}
+
+Schema addSchema(Graph& g, std::string_view assembly) {
+    Schema s;
+    s.library = g.addLibrary(std::string(assembly));
+    s.record[Record<LevelProgress>::id] = addRecordClass<LevelProgress>(g, s.library, assembly);
+    s.record[Record<CharacterUpgrades>::id] = addRecordClass<CharacterUpgrades>(g, s.library, assembly);
+    s.record[Record<VehicleUpgrades>::id] = addRecordClass<VehicleUpgrades>(g, s.library, assembly);
+    s.record[Record<CharacterItems>::id] = addRecordClass<CharacterItems>(g, s.library, assembly);
+    s.record[Record<ArcadeData>::id] = addRecordClass<ArcadeData>(g, s.library, assembly);
+    s.record[Record<ProfileData>::id] = addRecordClass<ProfileData>(g, s.library, assembly);
+    s.record[Record<SettingsData>::id] = addRecordClass<SettingsData>(g, s.library, assembly);
+    s.record[Record<TutorialsData>::id] = addRecordClass<TutorialsData>(g, s.library, assembly);
+    s.record[Record<PlayerData>::id] = addRecordClass<PlayerData>(g, s.library, assembly);
+    s.levelList = addListClass(g, listName("LevelProgress", assembly), userClass("LevelProgress[]", s.library));
+    s.vehicleList = addListClass(g, listName("VehicleUpgrades", assembly), userClass("VehicleUpgrades[]", s.library));
+    s.intList = addListClass(g, std::string(kInt32List), primitiveArray(PrimitiveType::Int32));
+    ClassInfo quality;
+    quality.name = std::string(fields::kQualityClass);
+    quality.library = s.library;
+    quality.memberNames = {"value__"};
+    quality.memberTypes = {primitive(PrimitiveType::Int32)};
+    s.quality = g.addClass(std::move(quality));
+    return s;
+}
+
+// Capacity of a list after `size` Adds from empty.
+uint32_t listCapacity(size_t size) {
+    if (size == 0) return 0;
+    size_t capacity = 4;
+    while (capacity < size) capacity *= 2;
+    if (capacity > 0x7FFFFFFF) throw std::length_error("save record list too long");
+    return static_cast<uint32_t>(capacity);
+}
+
+// Buffers the builder reuses from one save to the next.
+struct Scratch {
+    std::vector<Value> members;
+    std::vector<Value> ints;
+    std::vector<Value> refs;
+    // Open-addressing table of the strings written so far: slots hold an
+    // index into `texts` plus one, 0 for a free slot.
+    std::vector<uint32_t> slots;
+    std::vector<std::pair<std::string_view, uint32_t>> texts;
+};
+
+// Builds the objects of one record into a graph that already holds the schema.
+class ObjectBuilder {
+public:
+    ObjectBuilder(Graph& g, const Schema& s, Scratch& scratch) : g_(g), s_(s), x_(scratch) {
+        x_.members.clear();
+        x_.texts.clear();
+        x_.slots.assign(256, 0);
+    }
+
+    // Members go on a stack shared by all records: a nested record is
+    // finished (and popped) before its parent's next member is pushed.
+    template <class T> Value record(const T& r) {
+        const size_t base = x_.members.size();
+        ValueVisitor v{*this};
+        Record<T>::visit(r, v);
+        const std::span<const Value> members(x_.members.data() + base, x_.members.size() - base);
+        const uint32_t index = g_.addClassObject(s_.record[Record<T>::id], members);
+        x_.members.resize(base);
+        return Value::ref(index);
+    }
+
+private:
+    struct ValueVisitor {
+        ObjectBuilder& b;
+
+        void put(Value x) { b.x_.members.push_back(x); }
+        void field(std::string_view, const int32_t& x) { put(Value::int32(x)); }
+        void field(std::string_view, const bool& x) { put(Value::boolean(x)); }
+        void field(std::string_view, const float& x) { put(Value::single(x)); }
+        void field(std::string_view, const std::string& x) { put(b.string(x)); }
+        void field(std::string_view, const GameManager::QualitySettings& x) {
+            const Value raw = Value::int32(static_cast<int32_t>(x));
+            put(Value::ref(b.g_.addClassObject(b.s_.quality, {&raw, 1}, true)));
+        }
+        void field(std::string_view n, const LevelProgressList& x) { put(b.levelList(n, x)); }
+        void field(std::string_view, const std::vector<VehicleUpgrades>& x) { put(b.vehicleList(x)); }
+        void field(std::string_view, const std::vector<int32_t>& x) { put(b.intList(x)); }
+        void intArray(std::string_view, const std::vector<int32_t>& x) {
+            b.x_.ints.clear();
+            for (int32_t i : x) b.x_.ints.push_back(Value::int32(i));
+            put(Value::ref(b.g_.addPrimitiveArray(PrimitiveType::Int32, b.x_.ints)));
+        }
+        template <class T> void field(std::string_view, const T& x) { put(b.record(x)); }
+    };
+
+    Value string(const std::string& text) {
+        if (x_.texts.size() * 2 >= x_.slots.size()) rehash(x_.slots.size() * 2);
+        const size_t mask = x_.slots.size() - 1;
+        for (size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+            const uint32_t slot = x_.slots[i];
+            if (slot == 0) {
+                const uint32_t index = g_.addString(text);
+                x_.texts.emplace_back(text, index);
+                x_.slots[i] = static_cast<uint32_t>(x_.texts.size());
+                return Value::ref(index);
+            }
+            if (x_.texts[slot - 1].first == text) return Value::ref(x_.texts[slot - 1].second);
+        }
+    }
+
+    void rehash(size_t size) {
+        x_.slots.assign(size, 0);
+        const size_t mask = size - 1;
+        for (size_t t = 0; t < x_.texts.size(); ++t) {
+            size_t i = std::hash<std::string_view>{}(x_.texts[t].first) & mask;
+            while (x_.slots[i] != 0) i = (i + 1) & mask;
+            x_.slots[i] = static_cast<uint32_t>(t + 1);
+        }
+    }
+
+    Value list(uint32_t listClass, uint32_t items, size_t size) {
+        const std::array<Value, 3> members{Value::ref(items), Value::int32(static_cast<int32_t>(size)),
+                                           Value::int32(static_cast<int32_t>(size))};
+        return Value::ref(g_.addClassObject(listClass, members));
+    }
+
+    // The element array of a list of records, from the references in x_.refs.
+    uint32_t refArray(const TypeInfo& type, uint32_t& sharedEmpty) {
+        const size_t size = x_.refs.size();
+        if (size == 0 && sharedEmpty != kNone) return sharedEmpty;
+        x_.refs.resize(listCapacity(size), Value::null());
+        const uint32_t index = g_.addBinaryArray(type, x_.refs);
+        if (size == 0) sharedEmpty = index;
+        return index;
+    }
+
+    Value levelList(std::string_view name, const LevelProgressList& x) {
+        x_.refs.clear();
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (!x[i]) throw std::invalid_argument(std::string(name) + "[" + std::to_string(i) + "] is null");
+            // A progress entry holds no list of records, so x_.refs is ours alone here.
+            x_.refs.push_back(record(*x[i]));
+        }
+        return list(s_.levelList, refArray(levelType_, emptyLevels_), x.size());
+    }
+
+    Value vehicleList(const std::vector<VehicleUpgrades>& x) {
+        x_.refs.clear();
+        for (const VehicleUpgrades& v : x) x_.refs.push_back(record(v));
+        return list(s_.vehicleList, refArray(vehicleType_, emptyVehicles_), x.size());
+    }
+
+    Value intList(const std::vector<int32_t>& x) {
+        uint32_t items = emptyInts_;
+        if (!x.empty() || items == kNone) {
+            x_.ints.clear();
+            for (int32_t i : x) x_.ints.push_back(Value::int32(i));
+            x_.ints.resize(listCapacity(x.size()), Value::int32(0));
+            items = g_.addPrimitiveArray(PrimitiveType::Int32, x_.ints);
+            if (x.empty()) emptyInts_ = items;
+        }
+        return list(s_.intList, items, x.size());
+    }
+
+    Graph& g_;
+    const Schema& s_;
+    Scratch& x_;
+    TypeInfo levelType_ = userClass("LevelProgress", s_.library);
+    TypeInfo vehicleType_ = userClass("VehicleUpgrades", s_.library);
+    uint32_t emptyLevels_ = kNone;
+    uint32_t emptyVehicles_ = kNone;
+    uint32_t emptyInts_ = kNone;
+};
+
+void addObjects(const PlayerData& data, Graph& g, const Schema& s, Scratch& scratch) {
+    ObjectBuilder b(g, s, scratch);
+    g.root = b.record(data).index;
+}
+
+// Serialising keeps one graph per thread with the schema already in place, so
+// a save mostly reuses memory it already has.
+struct WriteCache {
+    Graph graph;
+    Scratch scratch;
+    Schema schema;
+    std::string assembly;
+    bool ready = false;
+};
+
+}  // namespace
+
+std::string assemblyName() {
+    std::string name = vk::Settings::global().get(vk::settings::kSaveAssemblyName, std::string(kDefaultAssembly));
+    return name.empty() ? std::string(kDefaultAssembly) : name;
+}
+
+void toGraph(const PlayerData& data, Graph& out, std::string_view assembly) {
+    out.clear();
+    const Schema s = addSchema(out, assembly);
+    Scratch scratch;
+    addObjects(data, out, s, scratch);
+}
+
+void serialize(const PlayerData& data, std::vector<uint8_t>& out, std::string_view assembly) {
+    thread_local WriteCache cache;
+    Graph& g = cache.graph;
+    if (!cache.ready || cache.assembly != assembly) {
+        cache.ready = false;
+        g.clear();
+        cache.schema = addSchema(g, assembly);
+        cache.assembly = std::string(assembly);
+        cache.ready = true;
+    }
+    g.objects.clear();
+    g.values.clear();
+    g.texts.clear();
+    g.root = kNone;
+    addObjects(data, g, cache.schema, cache.scratch);
+    vk::nrbf::write(g, out);
+}
+
+std::vector<uint8_t> serialize(const PlayerData& data) {
+    std::vector<uint8_t> out;
+    serialize(data, out, assemblyName());
+    return out;
+}
+
+}  // namespace save
