@@ -132,14 +132,22 @@ struct Limits {
     size_t maxMembers = 4096;         // per class
     size_t maxStringBytes = 1u << 24;
     size_t maxArrayLength = 1u << 24; // never more than the bytes left can hold, either
+    // Member and element slots allowed in total per input byte (plus a small
+    // allowance): a null run is a few bytes for any number of slots, so this
+    // keeps a tiny stream from allocating a huge array of nulls.
+    size_t maxSlotsPerInputByte = 16;
 };
 
 // Parses a whole stream. Bytes after the end record are ignored.
 Graph read(std::span<const uint8_t> bytes, const Limits& limits = {});
-// Same, reusing `out`'s storage (for repeated loads).
+// Same, reusing `out`'s storage (for repeated loads). On error `out` is left
+// empty.
 void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits = {});
 
-// Serialises the graph from its root. Appends to `out`.
+// Serialises the graph from its root. Appends to `out`. A graph that cannot
+// be written (no root, a dangling index, a member count or primitive type that
+// does not match its class, value types nested in a loop) raises Error and
+// leaves `out` as it was.
 void write(const Graph& graph, std::vector<uint8_t>& out);
 std::vector<uint8_t> write(const Graph& graph);
 

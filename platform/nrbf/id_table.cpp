@@ -1,0 +1,78 @@
+#include "platform/nrbf/id_table.h"
+
+#include <algorithm>
+#include <random>
+
+namespace vk::nrbf {
+
+namespace {
+
+uint64_t hashSeed() {
+    static const uint64_t seed = [] {
+        std::random_device rd;
+        return (uint64_t(rd()) << 32) ^ rd();
+    }();
+    return seed;
+}
+
+uint64_t mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+}  // namespace
+
+void IdTable::reset() {
+    if (slots_.size() > 4096 && used_ * 8 < slots_.size()) {
+        slots_.assign(64, Entry{});
+    } else if (slots_.empty()) {
+        slots_.resize(64);
+    } else {
+        std::fill(slots_.begin(), slots_.end(), Entry{});
+    }
+    used_ = 0;
+}
+
+size_t IdTable::slotOf(int32_t id) const {
+    return static_cast<size_t>(mix(uint64_t(uint32_t(id)) ^ hashSeed())) & (slots_.size() - 1);
+}
+
+void IdTable::grow() {
+    std::vector<Entry> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Entry& e : old) {
+        if (e.kind == Kind::Empty) continue;
+        size_t i = slotOf(e.id);
+        while (slots_[i].kind != Kind::Empty) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = e;
+    }
+}
+
+bool IdTable::insert(int32_t id, Kind kind, uint32_t index) {
+    if (slots_.empty()) reset();
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    size_t i = slotOf(id);
+    while (slots_[i].kind != Kind::Empty) {
+        if (slots_[i].id == id) return false;
+        i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i] = Entry{id, kind, index};
+    ++used_;
+    return true;
+}
+
+const IdTable::Entry* IdTable::find(int32_t id) const {
+    if (slots_.empty()) return nullptr;
+    size_t i = slotOf(id);
+    while (slots_[i].kind != Kind::Empty) {
+        if (slots_[i].id == id) return &slots_[i];
+        i = (i + 1) & (slots_.size() - 1);
+    }
+    return nullptr;
+}
+
+}  // namespace vk::nrbf

@@ -1,0 +1,34 @@
+// The reader's id -> entry map: open addressing over a power-of-two table,
+// hashed with a per-process random seed so that a crafted file cannot pick ids
+// that all land in one chain. Storage is kept between reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vk::nrbf {
+
+class IdTable {
+public:
+    enum class Kind : uint8_t { Empty, Object, Library };
+    struct Entry {
+        int32_t id = 0;
+        Kind kind = Kind::Empty;
+        uint32_t index = 0;
+    };
+
+    void reset();
+    // False when the id is already present.
+    bool insert(int32_t id, Kind kind, uint32_t index);
+    const Entry* find(int32_t id) const;
+
+private:
+    size_t slotOf(int32_t id) const;
+    void grow();
+
+    std::vector<Entry> slots_;
+    size_t used_ = 0;
+};
+
+}  // namespace vk::nrbf
