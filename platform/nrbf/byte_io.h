@@ -130,6 +130,15 @@ inline size_t decodeUtf8(const uint8_t* p, size_t n, uint32_t& cp) {
 inline bool validUtf8(const uint8_t* p, size_t n) {
     size_t i = 0;
     while (i < n) {
+        // Names and ids are almost always ASCII: skip eight such bytes at a time.
+        if (n - i >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (p[i] < 0x80) {
             ++i;
             continue;

@@ -27,6 +27,12 @@ uint64_t mix(uint64_t x) {
 }  // namespace
 
 void IdTable::reset() {
+    if (direct_.empty()) direct_.resize(2 * kDirect);
+    if (++generation_ == 0) {
+        for (DirectSlot& d : direct_) d.generation = 0;
+        generation_ = 1;
+    }
+    if (used_ == 0 && !slots_.empty()) return;
     if (slots_.size() > 4096 && used_ * 8 < slots_.size()) {
         slots_.assign(64, Entry{});
     } else if (slots_.empty()) {
@@ -53,7 +59,14 @@ void IdTable::grow() {
 }
 
 bool IdTable::insert(int32_t id, Kind kind, uint32_t index) {
-    if (slots_.empty()) reset();
+    if (direct_.empty()) reset();
+    if (id > -kDirect && id < kDirect) {
+        DirectSlot& d = direct_[size_t(id + kDirect)];
+        if (d.generation == generation_) return false;
+        d.generation = generation_;
+        d.entry = Entry{id, kind, index};
+        return true;
+    }
     if ((used_ + 1) * 2 > slots_.size()) grow();
     size_t i = slotOf(id);
     while (slots_[i].kind != Kind::Empty) {
@@ -66,6 +79,11 @@ bool IdTable::insert(int32_t id, Kind kind, uint32_t index) {
 }
 
 const IdTable::Entry* IdTable::find(int32_t id) const {
+    if (id > -kDirect && id < kDirect) {
+        if (direct_.empty()) return nullptr;
+        const DirectSlot& d = direct_[size_t(id + kDirect)];
+        return d.generation == generation_ ? &d.entry : nullptr;
+    }
     if (slots_.empty()) return nullptr;
     size_t i = slotOf(id);
     while (slots_[i].kind != Kind::Empty) {

@@ -1,6 +1,9 @@
-// The reader's id -> entry map: open addressing over a power-of-two table,
-// hashed with a per-process random seed so that a crafted file cannot pick ids
-// that all land in one chain. Storage is kept between reads.
+// The reader's id -> entry map. Small ids (the formatter numbers records from
+// 1 upwards, value types downwards from -1) sit in a direct table stamped with
+// a generation, so a reset costs nothing; any other id goes to open addressing
+// over a power-of-two table, hashed with a per-process random seed so that a
+// crafted file cannot pick ids that all land in one chain. Storage is kept
+// between reads.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +27,17 @@ public:
     const Entry* find(int32_t id) const;
 
 private:
+    static constexpr int32_t kDirect = 2048;  // ids in (-kDirect, kDirect) are direct
+    struct DirectSlot {
+        Entry entry;
+        uint32_t generation = 0;
+    };
+
     size_t slotOf(int32_t id) const;
     void grow();
 
+    std::vector<DirectSlot> direct_;
+    uint32_t generation_ = 0;
     std::vector<Entry> slots_;
     size_t used_ = 0;
 };

@@ -37,6 +37,10 @@ struct Scratch {
     std::vector<Frame> stack;
     std::vector<PendingRef> pending;
     std::vector<std::string_view> names;
+    // Class metadata of the previous read, reused so that its strings and
+    // vectors keep their storage (save files have the same classes every time).
+    std::vector<ClassInfo> classPool;
+    size_t poolNext = 0;
 };
 
 class Parser {
@@ -167,6 +171,7 @@ private:
 
     void readPrimitive(PrimitiveType t, Value& v);
     TypeInfo typeInfo(BinaryType bt);
+    void typeInfoInto(BinaryType bt, TypeInfo& info);
     BinaryType binaryType();
     uint32_t classRecord(Record r, bool nested, size_t at);
     uint32_t classWithId(bool nested, size_t at);
@@ -236,28 +241,36 @@ BinaryType Parser::binaryType() {
 
 TypeInfo Parser::typeInfo(BinaryType bt) {
     TypeInfo info;
+    typeInfoInto(bt, info);
+    return info;
+}
+
+void Parser::typeInfoInto(BinaryType bt, TypeInfo& info) {
     info.binaryType = bt;
+    info.primitive = PrimitiveType::Null;
+    info.library = kNone;
+    info.className.clear();
     switch (bt) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: info.primitive = primitiveType(); break;
-        case BinaryType::SystemClass: info.className = string("a class name"); break;
+        case BinaryType::SystemClass: info.className.assign(string("a class name")); break;
         case BinaryType::Class:
-            info.className = string("a class name");
+            info.className.assign(string("a class name"));
             info.library = libraryIndex();
             break;
         default: break;
     }
-    return info;
 }
 
 uint32_t Parser::classRecord(Record r, bool nested, size_t at) {
     const int32_t id = objectId("an object");
-    ClassInfo info;
-    info.name = string("a class name");
+    ClassInfo info = s_.poolNext < s_.classPool.size() ? std::move(s_.classPool[s_.poolNext++]) : ClassInfo{};
+    info.library = kNone;
+    info.name.assign(string("a class name"));
     const uint32_t n = count("member count", std::min(limits_.maxMembers, left()));
     s_.names.clear();
-    info.memberNames.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) info.memberNames.emplace_back(string("a member name"));
+    info.memberNames.resize(n);
+    for (uint32_t i = 0; i < n; ++i) info.memberNames[i].assign(string("a member name"));
     for (const std::string& name : info.memberNames) s_.names.push_back(name);
     std::sort(s_.names.begin(), s_.names.end());
     const auto dup = std::adjacent_find(s_.names.begin(), s_.names.end());
@@ -265,7 +278,7 @@ uint32_t Parser::classRecord(Record r, bool nested, size_t at) {
     need(n, "member types");
     info.memberTypes.resize(n);
     for (uint32_t i = 0; i < n; ++i) info.memberTypes[i].binaryType = binaryType();
-    for (uint32_t i = 0; i < n; ++i) info.memberTypes[i] = typeInfo(info.memberTypes[i].binaryType);
+    for (uint32_t i = 0; i < n; ++i) typeInfoInto(info.memberTypes[i].binaryType, info.memberTypes[i]);
     if (r == Record::ClassWithMembersAndTypes) info.library = libraryIndex();
     need(n, "member values");
 
@@ -515,8 +528,10 @@ Scratch& scratch() {
 }  // namespace
 
 void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
-    out.clear();
     Scratch& s = scratch();
+    if (!out.classes.empty()) s.classPool = std::move(out.classes);
+    s.poolNext = 0;
+    out.clear();
     s.ids.reset();
     s.stack.clear();
     s.pending.clear();
