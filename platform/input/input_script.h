@@ -1,0 +1,50 @@
+// A recorded or hand-written run of input: the device events of each frame.
+// Played by ScriptedInput, written by InputSystem's recorder, kept on disk as
+// text, one event per line:
+//
+//   vantorak-input 1
+//   frames 120
+//   0 keydown w
+//   3 mouse 320 240
+//   5 touchdown 0 100.5 200
+//   9 pad 0 connect Wireless Controller
+//   9 padaxis 0 leftx -0.5
+//   12 text hello\040world
+//   14 hold Horizontal 1
+//
+// Frames count from 0, lines are in frame order; text after '#' on a line of
+// its own is a comment. Names and text escape backslash, space, newline and
+// non-printable bytes as \ooo (octal).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input_event.h"
+
+namespace vk {
+
+struct InputScript {
+    struct Step {
+        int frame = 0;
+        InputEvent event;
+        bool operator==(const Step&) const = default;
+    };
+
+    std::vector<Step> steps;  // in frame order
+    int frames = 0;           // frames covered, including trailing quiet ones
+
+    void add(int frame, InputEvent event);
+
+    std::string toText() const;
+    // Null (and `error` says which line and why) for malformed text.
+    static std::optional<InputScript> fromText(std::string_view text, std::string* error = nullptr);
+
+    bool save(const std::filesystem::path& file) const;
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error = nullptr);
+};
+
+}  // namespace vk
