@@ -1,5 +1,6 @@
-// The game program. For now it runs headless: start-up, then N frames, and
-// it reports where it ended up.
+// The game program: a window with sound and input, or --headless with a
+// fixed frame time for tests and bots. Either way it reports, at the end,
+// how many frames ran and in which scene it stopped.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,8 +12,14 @@
 #include "game/GameManager.h"
 #include "online/DBHandler.h"
 #include "options.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/input/desktop_input.h"
+#include "platform/input/input_system.h"
+#include "platform/render/window_app.h"
+#include "platform/ui/ui_system.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -57,11 +64,17 @@ int main(int argc, char** argv) {
         std::printf("vantorak %s\n", VANTORAK_VERSION);
         return 0;
     }
-    if (!options->headless) {
-        std::fprintf(stderr, "vantorak: this build runs headless only; running with --headless\n");
+    if (!options->headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "vantorak: no display to open a window on; running headless\n");
         options->headless = true;
     }
-    long frames = options->frames.value_or(60);
+    if (!options->screenshot.empty() && options->headless) {
+        std::fprintf(stderr, "vantorak: --screenshot needs a window (a display)\n");
+        return 2;
+    }
+    // Headless runs stop after 60 frames unless told otherwise; a window runs
+    // until it is closed.
+    long frames = options->frames.value_or(options->headless ? 60 : -1);
 
     if (!options->dataDir.empty()) vk::paths::setDataDirOverride(fs::absolute(options->dataDir));
     fs::path dataDir = vk::paths::dataDir();
@@ -82,11 +95,25 @@ int main(int argc, char** argv) {
 
     int ran = 0;
     std::string endScene;
+    bool shotFailed = false;
     {
-        vk::Engine engine;
+        std::unique_ptr<vk::PlatformBackend> backend;
+        if (!options->headless)
+            backend = vk::createWindowBackend({"Vantorak", options->width, options->height, options->fullscreen, true});
+        vk::Engine engine(std::move(backend));
+        if (!options->headless && !vk::attachRenderer(engine)) {
+            std::fprintf(stderr, "vantorak: the window could not be opened (see the log in %s)\n", dataDir.c_str());
+            return 1;
+        }
+        vk::AudioSystem::start(vk::AudioOutput::Automatic);
+        vk::ui::UiSystem ui(engine);
+        ui.setScreenSize(options->width, options->height);
+        std::unique_ptr<vk::InputSystem> input = vk::startInput(engine);
         vk::SceneManager::load(first);
-        ran = engine.runFrames(static_cast<int>(frames));
+        ran = frames < 0 ? engine.run() : engine.runFrames(static_cast<int>(frames));
         endScene = vk::SceneManager::activeScene();
+        if (!options->screenshot.empty()) shotFailed = !vk::saveScreenshot(options->screenshot);
+        engine.scene().clearAll();
     }
     // Let a request in flight (a new player's registration) finish or time out.
     DBHandler::shutdown();
@@ -95,5 +122,10 @@ int main(int argc, char** argv) {
 
     std::printf("frames: %d\nscene: %s\nsave file: %s\n", ran, endScene.c_str(),
                 GameManager::fileLocation.empty() ? "(none)" : GameManager::fileLocation.c_str());
+    if (shotFailed) {
+        std::fprintf(stderr, "vantorak: the screenshot %s could not be written\n", options->screenshot.c_str());
+        return 1;
+    }
+    if (!options->screenshot.empty()) std::printf("screenshot: %s\n", options->screenshot.c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/scenes/sandbox.h"
 #include "content/scenes/startup_scenes.h"
 
 void registerContent() {
@@ -7,4 +8,5 @@ void registerContent() {
     if (done) return;
     done = true;
     registerStartupScenes();
+    registerSandboxScene();
 }

@@ -1,0 +1,146 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/log.h"
+
+namespace vk {
+
+namespace {
+
+struct Registered {
+    Engine* engine;
+    AudioSystem* system;
+};
+
+std::vector<Registered>& registry() {
+    static std::vector<Registered> r;
+    return r;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : engine_(&engine), backend_(std::move(backend)) {}
+
+AudioSystem::~AudioSystem() {
+    std::erase_if(registry(), [this](const Registered& r) { return r.system == this; });
+}
+
+AudioSystem* AudioSystem::find() {
+    Engine* e = Engine::current();
+    if (!e) return nullptr;
+    for (const Registered& r : registry())
+        if (r.engine == e) return r.system;
+    return nullptr;
+}
+
+AudioSystem& AudioSystem::instance() {
+    if (AudioSystem* s = find()) return *s;
+    return create(AudioOutput::Automatic);
+}
+
+AudioSystem& AudioSystem::start(AudioOutput output) {
+    if (AudioSystem* s = find()) {
+        log::info("Audio: already started with the {} output; keeping it", s->backendName());
+        return *s;
+    }
+    return create(output);
+}
+
+AudioSystem& AudioSystem::create(AudioOutput output) {
+    Engine& e = Engine::instance();
+    const bool wantDevice =
+        output == AudioOutput::Device || (output == AudioOutput::Automatic && !e.headless());
+    std::unique_ptr<AudioBackend> backend;
+    if (wantDevice) {
+        std::string whyNot;
+        backend = openAudioDevice(whyNot);
+        if (backend)
+            log::info("Audio: playing through {}", backend->name());
+        else
+            log::warn("Audio: {}; the game runs without sound", whyNot);
+    }
+    if (!backend) backend = makeSilentAudioBackend();
+
+    // The engine's hook list owns the system, so it lives exactly as long as
+    // the engine that drives it (its sources are gone by then).
+    std::shared_ptr<AudioSystem> system(new AudioSystem(e, std::move(backend)));
+    registry().push_back({&e, system.get()});
+    e.addHook(FrameHook::Input, [system] { system->advance(Time::clock().unscaledDeltaTime); });
+    return *system;
+}
+
+bool AudioSystem::hasDevice() const { return backend_->hasDevice(); }
+
+std::string_view AudioSystem::backendName() const { return backend_->name(); }
+
+AudioListener* AudioSystem::listener() const {
+    for (ObjectId id : listeners_)
+        if (auto* l = static_cast<AudioListener*>(Object::resolve(id)); l && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+audio::Mix AudioSystem::mixFor(const AudioSource& source) const {
+    Vec3 position{0.0f};
+    Quat rotation = math::kIdentity;
+    if (const AudioListener* l = listener()) {
+        position = l->transform().position();
+        rotation = l->transform().rotation();
+    }
+    const Vec3 offset = math::inverseRotate(rotation, source.transform().position() - position);
+    return audio::mix(source.volume, source.mute, source.spatialBlend, source.minDistance, source.maxDistance,
+                      offset);
+}
+
+void AudioSystem::track(AudioSource& source) {
+    if (source.tracked_) return;
+    source.tracked_ = true;
+    playing_.push_back(source.id());
+}
+
+void AudioSystem::addListener(AudioListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener.id()) == listeners_.end())
+        listeners_.push_back(listener.id());
+    size_t enabled = 0;
+    for (ObjectId id : listeners_)
+        if (auto* l = static_cast<AudioListener*>(Object::resolve(id)); l && l->isActiveAndEnabled()) ++enabled;
+    if (enabled > warnedListeners_) {
+        log::warn("Audio: {} audio listeners are enabled; sounds are heard by the first one ('{}')", enabled,
+                  this->listener() ? this->listener()->gameObject().name : std::string());
+        warnedListeners_ = enabled;
+    }
+}
+
+void AudioSystem::removeListener(AudioListener& listener) {
+    std::erase(listeners_, listener.id());
+    std::erase_if(listeners_, [](ObjectId id) { return !Object::resolve(id); });
+}
+
+void AudioSystem::advance(double seconds) {
+    // Sources started during this pass are moved on from the next frame.
+    const size_t n = playing_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* s = static_cast<AudioSource*>(Object::resolve(playing_[i]));
+        if (!s) {
+            playing_[i] = {};
+            continue;
+        }
+        if (!s->advance(seconds, *this)) {
+            s->tracked_ = false;
+            playing_[i] = {};
+        }
+    }
+    std::erase_if(playing_, [](ObjectId id) { return id.isNone(); });
+}
+
+}  // namespace vk

@@ -1,0 +1,244 @@
+#include "platform/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace vk {
+
+namespace detail {
+
+struct TweenState {
+    ObjectId owner;
+    double duration = 0.0;
+    double delayLeft = 0.0;
+    double elapsed = 0.0;  // within the current lap
+    int64_t lap = 0;
+    int laps = 1;  // negative: forever
+    LoopType loopType = LoopType::Restart;
+    Ease curve = Ease::Linear;
+    bool unscaled = false;
+    bool paused = false;
+    bool started = false;
+    bool done = false;  // finished or cancelled
+    bool busy = false;  // one of its callbacks is running
+    int64_t madeInFrame = 0;
+    std::function<void()> begin;
+    std::function<void(float)> apply;
+    std::function<void(float)> onUpdate;
+    std::function<void()> onComplete;
+
+    // Ends the tween and lets go of what its callbacks hold, unless one of
+    // them is running (it may be the one that cancelled).
+    void drop() {
+        done = true;
+        if (!busy) release();
+    }
+    void release() {
+        begin = nullptr;
+        apply = nullptr;
+        onUpdate = nullptr;
+        onComplete = nullptr;
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+// Elapsed times are sums of float frame times; this absorbs their rounding
+// so that a tween due by exact arithmetic is not a frame late.
+constexpr double kDueSlack = 1e-6;
+
+struct Registered {
+    Engine* engine;
+    TweenSystem* system;
+};
+
+std::vector<Registered>& registry() {
+    static std::vector<Registered> r;
+    return r;
+}
+
+}  // namespace
+
+Tween& Tween::setEase(Ease curve) {
+    if (state_) state_->curve = curve;
+    return *this;
+}
+
+Tween& Tween::setDelay(float seconds) {
+    if (state_ && !state_->started) state_->delayLeft = std::max(0.0f, seconds);
+    return *this;
+}
+
+Tween& Tween::setLoops(int count, LoopType type) {
+    if (state_) {
+        state_->laps = count == 0 ? 1 : count;
+        state_->loopType = type;
+    }
+    return *this;
+}
+
+Tween& Tween::setIgnoreTimeScale(bool ignore) {
+    if (state_) state_->unscaled = ignore;
+    return *this;
+}
+
+Tween& Tween::setOnComplete(std::function<void()> fn) {
+    if (state_ && !state_->done) state_->onComplete = std::move(fn);
+    return *this;
+}
+
+Tween& Tween::setOnUpdate(std::function<void(float)> fn) {
+    if (state_ && !state_->done) state_->onUpdate = std::move(fn);
+    return *this;
+}
+
+void Tween::pause() {
+    if (state_) state_->paused = true;
+}
+
+void Tween::resume() {
+    if (state_) state_->paused = false;
+}
+
+void Tween::cancel() {
+    if (state_) state_->drop();
+}
+
+bool Tween::isActive() const { return state_ && !state_->done && Object::resolve(state_->owner); }
+
+bool Tween::isPaused() const { return state_ && state_->paused; }
+
+float Tween::duration() const { return state_ ? static_cast<float>(state_->duration) : 0.0f; }
+
+TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {}
+
+TweenSystem::~TweenSystem() {
+    clear();
+    std::erase_if(registry(), [this](const Registered& r) { return r.system == this; });
+}
+
+TweenSystem* TweenSystem::find() {
+    Engine* e = Engine::current();
+    if (!e) return nullptr;
+    for (const Registered& r : registry())
+        if (r.engine == e) return r.system;
+    return nullptr;
+}
+
+TweenSystem& TweenSystem::instance() {
+    if (TweenSystem* s = find()) return *s;
+    Engine& e = Engine::instance();
+    // The engine's hook list owns the system: it lives exactly as long as the
+    // engine that drives it, and nothing has to remember to tear it down.
+    std::shared_ptr<TweenSystem> system(new TweenSystem(e));
+    registry().push_back({&e, system.get()});
+    e.addHook(FrameHook::Tweens, [system] {
+        const Time::Clock& c = Time::clock();
+        system->run(c.deltaTime, c.unscaledDeltaTime);
+    });
+    return *system;
+}
+
+Tween TweenSystem::add(const Object& owner, float seconds, std::function<void()> begin,
+                       std::function<void(float)> apply) {
+    auto s = std::make_shared<detail::TweenState>();
+    s->owner = owner.id();
+    s->duration = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
+    s->begin = std::move(begin);
+    s->apply = std::move(apply);
+    s->madeInFrame = Time::frameCount();
+    tweens_.push_back(s);
+    return Tween(std::move(s));
+}
+
+void TweenSystem::cancelAll(const Object& owner) {
+    for (auto& t : tweens_)
+        if (t->owner == owner.id()) t->drop();
+}
+
+void TweenSystem::clear() {
+    for (auto& t : tweens_) t->drop();
+    tweens_.clear();
+}
+
+void TweenSystem::run(float scaledDelta, float unscaledDelta) {
+    const int64_t frame = Time::frameCount();
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        std::shared_ptr<detail::TweenState> s = tweens_[i];
+        if (s->done || s->madeInFrame == frame) continue;
+        if (!Object::resolve(s->owner)) {
+            s->drop();
+            continue;
+        }
+        if (s->paused) continue;
+        s->busy = true;
+        advance(*s, s->unscaled ? unscaledDelta : scaledDelta);
+        s->busy = false;
+        if (s->done) s->release();
+    }
+    std::erase_if(tweens_, [](const auto& t) { return t->done; });
+}
+
+void TweenSystem::advance(detail::TweenState& s, float delta) {
+    double dt = std::max(0.0f, delta);
+    if (s.delayLeft > 0.0) {
+        s.delayLeft -= dt;
+        if (s.delayLeft > kDueSlack) return;
+        dt = std::max(0.0, -s.delayLeft);
+        s.delayLeft = 0.0;
+    }
+    if (!s.started) {
+        s.started = true;
+        if (s.begin) {
+            guarded("tween start", s.begin);
+            if (s.done) return;
+        }
+    }
+
+    bool last = false;
+    s.elapsed += dt;
+    if (s.duration <= 0.0) {
+        // Nothing to spread over time: one lap, landing on its end now.
+        last = true;
+        if (s.laps > 0) s.lap = s.laps - 1;
+    } else if (s.elapsed + kDueSlack >= s.duration) {
+        auto passed = static_cast<int64_t>(std::floor((s.elapsed + kDueSlack) / s.duration));
+        if (s.laps > 0 && s.lap + passed >= s.laps) {
+            s.lap = s.laps - 1;
+            last = true;
+        } else {
+            s.lap += passed;
+            s.elapsed -= static_cast<double>(passed) * s.duration;
+            // A lap that ended on this frame turns exactly at its end.
+            if (s.elapsed < kDueSlack) s.elapsed = 0.0;
+        }
+    }
+
+    const bool backwards = s.loopType == LoopType::PingPong && (s.lap % 2) == 1;
+    float t = last ? 1.0f : static_cast<float>(s.elapsed / s.duration);
+    if (backwards) t = 1.0f - t;
+    const float ratio = ease(s.curve, t);
+
+    if (s.apply) guarded("tween", [&] { s.apply(ratio); });
+    if (s.done) return;
+    if (s.onUpdate) guarded("tween update", [&] { s.onUpdate(ratio); });
+    if (s.done || !last) return;
+    s.done = true;
+    if (s.onComplete) guarded("tween complete", s.onComplete);
+}
+
+size_t TweenSystem::activeCount() const {
+    size_t n = 0;
+    for (const auto& t : tweens_) n += Tween(t).isActive() ? 1 : 0;
+    return n;
+}
+
+}  // namespace vk
