@@ -1,0 +1,168 @@
+// 300 balls rolling on a planet of radius 5, pulled to its centre every
+// step, for 1,000 steps of 0.02 s: once through our physics layer (forces
+// through Rigidbody, our drag pass, contact callbacks to a listener on every
+// ball, transforms written back) and once on the rigid-body library alone,
+// set up the same way (same shapes, masses, friction, sleeping thresholds).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+
+using namespace vk;
+
+constexpr int kBodies = 300;
+constexpr int kSteps = 1000;
+constexpr float kStep = 0.02f;
+constexpr float kPlanet = 5.0f;
+constexpr float kBall = 0.2f;
+constexpr float kPull = 9.81f;
+
+// Evenly spread points on the unit sphere.
+Vec3 spot(int i) {
+    float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / kBodies;
+    float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+    float a = static_cast<float>(i) * 2.39996323f;
+    return {r * std::cos(a), y, r * std::sin(a)};
+}
+
+// A spin about an axis tangent to the surface, so the ball rolls.
+Vec3 spin(int i) {
+    Vec3 n = spot(i);
+    Vec3 t = glm::normalize(glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+    return t * 5.0f;
+}
+
+class ContactCounter : public Component {
+public:
+    int stays = 0;
+    void onCollisionEnter(const Collision&) override { ++stays; }
+    void onCollisionStay(const Collision&) override { ++stays; }
+};
+
+void layer(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        PhysicsWorld& world = PhysicsWorld::current();
+        world.setGravity(Vec3(0.0f));
+        GameObject& planet = engine->scene().createObject("Planet");
+        planet.addComponent<SphereCollider>()->setRadius(kPlanet);
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < kBodies; ++i) {
+            GameObject& g = engine->scene().createObject("Ball");
+            g.transform().setPosition(spot(i) * (kPlanet + kBall));
+            g.addComponent<SphereCollider>()->setRadius(kBall);
+            auto* rb = g.addComponent<Rigidbody>();
+            rb->useGravity = false;
+            rb->drag = 0.1f;
+            rb->angularDrag = 0.05f;
+            rb->setAngularVelocity(spin(i));
+            g.addComponent<ContactCounter>();
+            bodies.push_back(rb);
+        }
+        world.step(kStep);  // joins everything (not measured)
+        world.dispatchContacts();
+        state.ResumeTiming();
+
+        for (int s = 0; s < kSteps; ++s) {
+            for (Rigidbody* rb : bodies) {
+                Vec3 toCenter = -glm::normalize(rb->transform().localPosition());
+                rb->addForce(toCenter * kPull * rb->mass());
+            }
+            world.step(kStep);
+            world.dispatchContacts();
+        }
+
+        state.PauseTiming();
+        long heard = 0;
+        float height = 0.0f;
+        for (Rigidbody* rb : bodies) {
+            heard += rb->gameObject().getComponent<ContactCounter>()->stays;
+            height += glm::length(rb->transform().position());
+        }
+        state.counters["ball_callbacks_per_step"] = static_cast<double>(heard) / kSteps;
+        state.counters["mean_radius"] = height / kBodies;
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+void bulletOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher(&config);
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+        world.setGravity(btVector3(0, 0, 0));
+        // The library multiplies the two frictions: this gives our combined 0.6.
+        const btScalar friction = std::sqrt(0.6f);
+        btSphereShape planetShape(kPlanet);
+        btCollisionObject planet;
+        planet.setCollisionShape(&planetShape);
+        planet.setFriction(friction);
+        planet.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        world.addCollisionObject(&planet);
+        btSphereShape ballShape(kBall);
+        btVector3 inertia;
+        ballShape.calculateLocalInertia(1.0f, inertia);
+        std::vector<std::unique_ptr<btRigidBody>> bodies;
+        for (int i = 0; i < kBodies; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ballShape, inertia);
+            info.m_friction = friction;
+            info.m_linearSleepingThreshold = 0.05f;
+            info.m_angularSleepingThreshold = 0.05f;
+            auto body = std::make_unique<btRigidBody>(info);
+            Vec3 p = spot(i) * (kPlanet + kBall);
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            Vec3 w = spin(i);
+            body->setAngularVelocity(btVector3(w.x, w.y, w.z));
+            body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+            world.addRigidBody(body.get());
+            body->setGravity(btVector3(0, 0, 0));
+            bodies.push_back(std::move(body));
+        }
+        world.stepSimulation(kStep, 0, kStep);
+        state.ResumeTiming();
+
+        for (int s = 0; s < kSteps; ++s) {
+            for (auto& b : bodies) {
+                btVector3 toCenter = -b->getWorldTransform().getOrigin().normalized();
+                b->applyCentralForce(toCenter * kPull * b->getMass());
+            }
+            world.stepSimulation(kStep, 0, kStep);
+        }
+
+        state.PauseTiming();
+        int touching = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+            touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
+        float height = 0.0f;
+        for (auto& b : bodies) height += b->getWorldTransform().getOrigin().length();
+        state.counters["touching_pairs"] = touching;
+        state.counters["mean_radius"] = height / kBodies;
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&planet);
+        bodies.clear();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(layer)->Name("RollingBodies/Layer")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(bulletOnly)->Name("RollingBodies/BulletOnly")->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,293 @@
+// Ray and sphere queries. Layer masks, triggers and skipped colliders are
+// checked per collider (children of a compound body included) as hits come in.
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/gameobject.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace vk {
+
+namespace {
+
+// "Infinitely far" rays stop here; far beyond any level.
+constexpr float kFarthest = 1.0e5f;
+
+float reach(float maxDistance) {
+    if (!(maxDistance >= 0.0f)) return 0.0f;
+    return std::min(maxDistance, kFarthest);
+}
+
+struct Candidate {
+    int slot;
+    float fraction;
+    btVector3 point;
+    btVector3 normal;
+};
+
+void keepNearest(std::vector<Candidate>& all, const Candidate& c) {
+    for (Candidate& x : all) {
+        if (x.slot == c.slot) {
+            if (c.fraction < x.fraction) x = c;
+            return;
+        }
+    }
+    all.push_back(c);
+}
+
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const PhysicsWorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
+        : w_(w), filter_(f), all_(all), from_(from), to_(to) {}
+
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        int slot = w_.colliderOfObject(r.m_collisionObject, child);
+        if (slot < 0 || !w_.accepts(slot, filter_)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Candidate c{slot, r.m_hitFraction, from_.lerp(to_, r.m_hitFraction), n.safeNormalize()};
+        m_collisionObject = r.m_collisionObject;
+        if (all_) {
+            keepNearest(hits, c);
+            return m_closestHitFraction;
+        }
+        if (hits.empty()) hits.push_back(c);
+        else if (c.fraction < hits[0].fraction) hits[0] = c;
+        m_closestHitFraction = hits[0].fraction;
+        return m_closestHitFraction;
+    }
+
+    std::vector<Candidate> hits;
+
+private:
+    const PhysicsWorldImpl& w_;
+    const QueryFilter& filter_;
+    bool all_;
+    btVector3 from_, to_;
+};
+
+class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCollector(const PhysicsWorldImpl& w, const QueryFilter& f, bool all, const std::vector<std::pair<int, float>>& start)
+        : w_(w), filter_(f), all_(all), start_(start) {}
+
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        int slot = w_.colliderOfObject(r.m_hitCollisionObject, child);
+        if (slot < 0 || !w_.accepts(slot, filter_)) return m_closestHitFraction;
+        for (const auto& s : start_)
+            if (s.first == slot) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Candidate c{slot, r.m_hitFraction, r.m_hitPointLocal, n.safeNormalize()};
+        if (all_) {
+            keepNearest(hits, c);
+            return m_closestHitFraction;
+        }
+        if (hits.empty()) hits.push_back(c);
+        else if (c.fraction < hits[0].fraction) hits[0] = c;
+        m_closestHitFraction = hits[0].fraction;
+        return m_closestHitFraction;
+    }
+
+    std::vector<Candidate> hits;
+
+private:
+    const PhysicsWorldImpl& w_;
+    const QueryFilter& filter_;
+    bool all_;
+    const std::vector<std::pair<int, float>>& start_;
+};
+
+class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const PhysicsWorldImpl& w, const QueryFilter& f, const btCollisionObject* probe, const btVector3& c,
+                     std::vector<std::pair<int, float>>& out)
+        : w_(w), filter_(f), probe_(probe), center_(c), out_(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return static_cast<const btCollisionObject*>(proxy->m_clientObject) != probe_;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        // Touching counts; the library also reports points a little apart.
+        if (cp.getDistance() > 1e-4f) return 0;
+        bool probeIs0 = w0->getCollisionObject() == probe_;
+        const btCollisionObjectWrapper* other = probeIs0 ? w1 : w0;
+        int index = probeIs0 ? index1 : index0;
+        const btCollisionObject* obj = other->getCollisionObject();
+        int slot = obj->getUserIndex();
+        if (slot < 0) {
+            slot = other->getCollisionShape()->getUserIndex();
+            if (slot < 0) slot = w_.colliderOfObject(obj, index);
+        }
+        if (slot < 0 || !w_.accepts(slot, filter_)) return 0;
+        btVector3 p = probeIs0 ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+        float d = std::max(0.0f, static_cast<float>((p - center_).length()));
+        for (auto& e : out_) {
+            if (e.first == slot) {
+                e.second = std::min(e.second, d);
+                return 0;
+            }
+        }
+        out_.emplace_back(slot, d);
+        return 0;
+    }
+
+private:
+    const PhysicsWorldImpl& w_;
+    const QueryFilter& filter_;
+    const btCollisionObject* probe_;
+    btVector3 center_;
+    std::vector<std::pair<int, float>>& out_;
+};
+
+void sortHits(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+}  // namespace
+
+bool PhysicsWorldImpl::accepts(int slot, const QueryFilter& filter) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= colliders.size()) return false;
+    const ColliderRec& r = colliders[static_cast<size_t>(slot)];
+    if (!r.used || !r.live) return false;
+    if ((filter.layerMask & (1u << r.layer)) == 0) return false;
+    if (r.trigger && !filter.hitTriggers) return false;
+    for (const Collider* c : filter.skip)
+        if (c && c->physicsSlot() == slot && c->id() == r.id) return false;
+    return true;
+}
+
+void PhysicsWorldImpl::overlapping(const Vec3& center, float radius, const QueryFilter& filter,
+                                   std::vector<std::pair<int, float>>& out) {
+    out.clear();
+    if (!(radius >= 0.0f)) return;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    OverlapCollector cb(*this, filter, &probe, toBt(center), out);
+    world.contactTest(&probe, cb);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           const QueryFilter& filter) {
+    PhysicsWorldImpl& w = *impl_;
+    w.flushIfAllowed();
+    Vec3 dir = math::normalizeSafe(direction);
+    float len = reach(maxDistance);
+    if (dir == Vec3(0.0f) || len <= 0.0f) return false;
+    btVector3 from = toBt(origin), to = toBt(origin + dir * len);
+    RayCollector cb(w, filter, false, from, to);
+    w.world.rayTest(from, to, cb);
+    if (cb.hits.empty()) return false;
+    const Candidate& c = cb.hits[0];
+    hit.collider = w.colliderAt(c.slot);
+    hit.point = toVec(c.point);
+    hit.normal = toVec(c.normal);
+    hit.distance = c.fraction * len;
+    return hit.collider != nullptr;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 const QueryFilter& filter) {
+    std::vector<RaycastHit> out;
+    PhysicsWorldImpl& w = *impl_;
+    w.flushIfAllowed();
+    Vec3 dir = math::normalizeSafe(direction);
+    float len = reach(maxDistance);
+    if (dir == Vec3(0.0f) || len <= 0.0f) return out;
+    btVector3 from = toBt(origin), to = toBt(origin + dir * len);
+    RayCollector cb(w, filter, true, from, to);
+    w.world.rayTest(from, to, cb);
+    for (const Candidate& c : cb.hits)
+        if (Collider* col = w.colliderAt(c.slot)) out.push_back({col, toVec(c.point), toVec(c.normal), c.fraction * len});
+    sortHits(out);
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                                    float maxDistance, const QueryFilter& filter) {
+    std::vector<RaycastHit> out;
+    PhysicsWorldImpl& w = *impl_;
+    w.flushIfAllowed();
+    if (!(radius > 0.0f)) return out;
+    Vec3 dir = math::normalizeSafe(direction);
+    std::vector<std::pair<int, float>> start;
+    w.overlapping(origin, radius, filter, start);
+    for (const auto& s : start)
+        if (Collider* c = w.colliderAt(s.first)) out.push_back({c, origin, -dir, 0.0f});
+    float len = reach(maxDistance);
+    if (dir != Vec3(0.0f) && len > 0.0f) {
+        btSphereShape sphere(radius);
+        btTransform from(btQuaternion::getIdentity(), toBt(origin));
+        btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * len));
+        SweepCollector cb(w, filter, true, start);
+        w.world.convexSweepTest(&sphere, from, to, cb);
+        for (const Candidate& c : cb.hits)
+            if (Collider* col = w.colliderAt(c.slot))
+                out.push_back({col, toVec(c.point), toVec(c.normal), c.fraction * len});
+    }
+    sortHits(out);
+    return out;
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                              float maxDistance, const QueryFilter& filter) {
+    PhysicsWorldImpl& w = *impl_;
+    w.flushIfAllowed();
+    if (!(radius > 0.0f)) return false;
+    Vec3 dir = math::normalizeSafe(direction);
+    std::vector<std::pair<int, float>> start;
+    w.overlapping(origin, radius, filter, start);
+    for (const auto& s : start) {
+        if (Collider* c = w.colliderAt(s.first)) {
+            hit = {c, origin, -dir, 0.0f};
+            return true;
+        }
+    }
+    float len = reach(maxDistance);
+    if (dir == Vec3(0.0f) || len <= 0.0f) return false;
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * len));
+    SweepCollector cb(w, filter, false, start);
+    w.world.convexSweepTest(&sphere, from, to, cb);
+    if (cb.hits.empty()) return false;
+    const Candidate& c = cb.hits[0];
+    hit.collider = w.colliderAt(c.slot);
+    hit.point = toVec(c.point);
+    hit.normal = toVec(c.normal);
+    hit.distance = c.fraction * len;
+    return hit.collider != nullptr;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+    PhysicsWorldImpl& w = *impl_;
+    w.flushIfAllowed();
+    std::vector<std::pair<int, float>> found;
+    w.overlapping(center, radius, filter, found);
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (const auto& f : found)
+        if (Collider* c = w.colliderAt(f.first)) out.push_back(c);
+    return out;
+}
+
+bool PhysicsWorld::checkSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+    return !overlapSphere(center, radius, filter).empty();
+}
+
+}  // namespace vk

@@ -1,0 +1,117 @@
+// PhysicsWorld: the simulation of one scene, on the rigid-body library
+// underneath. It is made on first use for the current engine's scene and
+// lives as long as that engine; it steps inside the frame (PhysicsStep hook)
+// and hands out trigger and collision callbacks after the step (Contacts
+// hook), gathered during it.
+//
+// Colliders and bodies join and leave through their onEnable/onDisable; the
+// world applies such changes at the start of the next step (or of the next
+// query outside the callbacks), never inside a callback.
+//
+// A collider that leaves the world (disabled, deactivated, destroyed) ends
+// its contacts and overlaps: the collider that stays gets one exit callback
+// at the next dispatch, as long as the one that left still exists; a
+// destroyed collider is gone by then, so pairs with it end without any
+// callback. Nothing is ever sent for a collider after it has left.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace vk {
+
+class Collider;
+class Rigidbody;
+class Scene;
+struct PhysicsWorldImpl;
+
+// Which colliders a query looks at.
+struct QueryFilter {
+    uint32_t layerMask = layers::kDefaultQueryMask;
+    bool hitTriggers = true;
+    // Colliders to leave out (a shooter's own colliders, say).
+    std::span<Collider* const> skip = {};
+};
+
+class PhysicsWorld {
+public:
+    // The world of the current engine's scene, made if needed.
+    static PhysicsWorld& current();
+    // The world of `scene`, made if needed; null when the scene is not the
+    // current engine's (there is no engine to step it).
+    static PhysicsWorld* of(Scene& scene);
+    // The world of `scene` if it has one; never makes one.
+    static PhysicsWorld* find(const Scene& scene);
+    // True while `world` is alive.
+    static bool alive(const PhysicsWorld* world);
+
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+
+    // The collision matrix: all layer pairs collide until told otherwise.
+    void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool getIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // Symmetric; in force until undone or either collider is destroyed.
+    // Takes effect at the next step; contacts between the two are dropped.
+    void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool getIgnoreCollision(const Collider& a, const Collider& b) const;
+
+    // Nearest hit along the ray within maxDistance.
+    bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                 const QueryFilter& filter = {});
+    // One hit per collider, nearest first.
+    std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       const QueryFilter& filter = {});
+    // A sphere swept along the direction. A collider that already overlaps
+    // the sphere at the origin is reported with distance 0, point = origin
+    // and the normal against the direction.
+    bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                    const QueryFilter& filter = {});
+    std::vector<RaycastHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                          float maxDistance, const QueryFilter& filter = {});
+    // Colliders touching or inside the sphere, nearest first (by the distance
+    // from the centre to the nearest point where they touch the sphere).
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
+    bool checkSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
+
+    // One fixed step (what the PhysicsStep hook runs), then the callbacks it
+    // gathered (the Contacts hook). Public for tools and benchmarks.
+    void step(float seconds);
+    void dispatchContacts();
+
+    // Used by the components.
+    void colliderChanged(Collider& c);
+    void colliderLeft(Collider& c);
+    void colliderMaterialChanged(Collider& c);
+    void colliderDestroyed(Collider& c);
+    void bodyChanged(Rigidbody& rb);
+    void bodyLeft(Rigidbody& rb);
+    void bodyDestroyed(Rigidbody& rb);
+    bool bodyVelocity(const Rigidbody& rb, Vec3& v, Vec3& w) const;
+    void setBodyVelocity(Rigidbody& rb, const Vec3* v, const Vec3* w);
+    bool bodyPose(const Rigidbody& rb, Vec3& p, Quat& q) const;
+    void setBodyPose(Rigidbody& rb, const Vec3* p, const Quat* q);
+    bool bodySleeping(const Rigidbody& rb) const;
+    void setBodySleeping(Rigidbody& rb, bool sleeping);
+    Rigidbody* attachedBody(const Collider& c) const;
+
+    PhysicsWorldImpl& impl() { return *impl_; }
+
+private:
+    explicit PhysicsWorld(Scene& scene);
+
+    std::unique_ptr<PhysicsWorldImpl> impl_;
+};
+
+}  // namespace vk

@@ -1,0 +1,209 @@
+// Inside of PhysicsWorld (only the physics sources include this: it brings in
+// the rigid-body library). Colliders and bodies are kept in slot tables; the
+// library's objects carry the owning collider's packed ObjectId in their user
+// pointer, and our slot numbers in their user indices, never a pointer to
+// one of our objects.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physic_material.h"
+#include "platform/physics/physics_world.h"
+
+namespace vk {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+class Scene;
+
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// The records live in their own namespace: vk has other types with short
+// names (Touch, Entry) and a clash would break the one-definition rule.
+namespace physics::detail {
+
+struct ColliderRec {
+    ObjectId id;
+    bool used = false;
+    bool live = false;   // in the world: enabled on an active object
+    bool dirty = false;  // waits for the next structure pass
+    bool trigger = false;
+    int layer = 0;
+    ObjectId parent;  // its transform's parent when it joined: a new parent may mean a new body
+    int body = -1;        // the body whose shape (or trigger set) holds it
+    int childIndex = -1;  // its index in the body's compound shape
+    PhysicMaterial material;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<int> meshIndices;
+    std::vector<btScalar> meshVertices;
+    // Its own library object: a static collider, or a trigger riding on its body.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform local;  // pose relative to the body frame (members and riding triggers)
+    // What a static collider was last synced from.
+    Vec3 lastPos{0.0f};
+    Quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 lastScale{1.0f};
+    std::vector<int> ignores;  // slots of colliders it ignores
+};
+
+struct BodyRec {
+    ObjectId id;
+    bool used = false;
+    bool live = false;
+    bool dirty = false;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<int> members;   // non-trigger colliders in its shape
+    std::vector<int> triggers;  // trigger colliders riding on it
+    Vec3 writtenPos{0.0f};  // what the world last wrote into the transform
+    Quat writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool wroteTransform = false;
+    bool kinematic = false;
+    bool gravityOn = true;
+    Vec3 stepVelocity{0.0f};  // linear velocity as the last step began
+};
+
+// A touching pair of colliders in one step.
+struct TouchingPair {
+    uint64_t key;  // low slot << 32 | high slot
+    int a;
+    int b;
+    bool trigger;
+    const btPersistentManifold* manifold;
+    bool swapped;  // manifold body 0 holds b
+};
+
+struct PairEvent {
+    enum Phase : uint8_t { Enter, Stay, Exit };
+    Phase phase;
+    bool trigger;
+    int a;
+    int b;
+    ObjectId idA;
+    ObjectId idB;
+    const btPersistentManifold* manifold;  // null for exits
+    bool swapped;
+    bool onlyA;  // an exit owed to `a` after `b` left the world
+};
+
+}  // namespace physics::detail
+
+using physics::detail::BodyRec;
+using physics::detail::ColliderRec;
+using physics::detail::PairEvent;
+using physics::detail::TouchingPair;
+
+struct PhysicsWorldImpl;
+// The world whose step is running (the library's global callbacks consult it).
+PhysicsWorldImpl* steppingWorld();
+void setSteppingWorld(PhysicsWorldImpl* w);
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(PhysicsWorld& owner, Scene& scene);
+    ~PhysicsWorldImpl();
+
+    PhysicsWorld& owner;
+    Scene& scene;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::array<uint32_t, 32> layerMatrix;  // bit j of row i: layers i and j collide
+
+    std::vector<ColliderRec> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyRec> bodies;
+    std::vector<int> freeBodies;
+    std::vector<int> liveBodies;  // slots of bodies in the world, dense
+    std::vector<int> ownObjects;  // slots of colliders with their own library object
+    std::vector<int> dirtyColliders;
+    std::vector<int> dirtyBodies;
+    std::vector<int> refilter;  // colliders whose pairs must be found again
+    std::unordered_set<uint64_t> ignoredPairs;
+
+    std::vector<TouchingPair> touches;
+    std::vector<TouchingPair> previous;
+    std::vector<PairEvent> events;
+    std::vector<PairEvent> owedExits;
+    bool dispatching = false;
+    bool stepping = false;
+    Collision scratchA;
+    Collision scratchB;
+
+    static uint64_t pairKey(int a, int b) {
+        uint32_t lo = static_cast<uint32_t>(a < b ? a : b), hi = static_cast<uint32_t>(a < b ? b : a);
+        return (static_cast<uint64_t>(lo) << 32) | hi;
+    }
+
+    // Slots.
+    int colliderSlot(Collider& c);
+    int bodySlot(Rigidbody& rb);
+    Collider* colliderAt(int slot) const;
+    Rigidbody* bodyAt(int slot) const;
+    void markCollider(int slot);
+    void markBody(int slot);
+
+    // Structure.
+    void flush();
+    void flushIfAllowed();
+    void stashVelocity(BodyRec& b);
+    void detachCollider(int slot);
+    void attachCollider(int slot);
+    void rebuildBody(int slot);
+    void removeBodyObject(BodyRec& b);
+    bool buildShape(ColliderRec& rec, Collider& c, const Vec3& scale);
+    void addOwnObject(int slot, Collider& c, int body);
+    void removeOwnObject(int slot);
+    void readdObject(btCollisionObject* obj);
+    void applyRefilter();
+    void forgetPairs(int slot);
+    void releaseCollider(int slot);
+
+    // Filtering.
+    bool pairAllowed(int a, int b) const;
+    bool objectsMayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+    int colliderOfObject(const btCollisionObject* obj, int childIndex) const;
+
+    // Stepping.
+    void syncBefore(float dt);
+    void syncAfter();
+    void syncRiders(const BodyRec& b);
+    void collectTouches();
+
+    // Dispatch.
+    bool eventLive(int slot, ObjectId id) const;
+    void dispatchOwedExits();
+    void fillCollision(Collision& out, const PairEvent& e, bool sideA);
+    void sendTrigger(PairEvent::Phase phase, int self, ObjectId selfId, int other, ObjectId otherId);
+    void sendCollision(PairEvent::Phase phase, int self, ObjectId selfId, int other, ObjectId otherId,
+                       const Collision& c);
+
+    // Queries.
+    bool accepts(int slot, const QueryFilter& filter) const;
+    // Colliders overlapping a sphere, with the distance from its centre to the nearest touching point.
+    void overlapping(const Vec3& center, float radius, const QueryFilter& filter,
+                     std::vector<std::pair<int, float>>& out);
+};
+
+}  // namespace vk

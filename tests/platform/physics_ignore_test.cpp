@@ -1,0 +1,111 @@
+#include "physics_fixture_test.h"
+
+using namespace physics_test;
+
+namespace {
+
+// How the left-hand ball is built: its own collider, a box, or one child of
+// a body with two child colliders (so the pair is ignored inside a compound).
+enum class Build { Sphere, Box, CompoundChild };
+
+struct IgnoreCase {
+    const char* name;
+    Build build;
+};
+
+class PhysicsIgnore : public PhysicsScene, public ::testing::WithParamInterface<IgnoreCase> {};
+
+TEST_P(PhysicsIgnore, IgnoredPairPassesThroughAndCollidesOnceRestored) {
+    const IgnoreCase& c = GetParam();
+    GameObject& left = object("Left", Vec3(-2, 0, 0));
+    Rigidbody& a = body(left);
+    auto* leftEars = left.addComponent<Listener>();
+    Collider* hitter = nullptr;
+    switch (c.build) {
+        case Build::Sphere: hitter = &sphere(left, 0.5f); break;
+        case Build::Box: hitter = &box(left, Vec3(1.0f)); break;
+        case Build::CompoundChild: {
+            hitter = &sphere(object("Core", Vec3(-2, 0, 0), &left.transform()), 0.5f);
+            sphere(object("Antenna", Vec3(-2, 3, 0), &left.transform()), 0.3f);
+            break;
+        }
+    }
+    Rigidbody& b = ball("Right", Vec3(2, 0, 0));
+    Collider& other = *b.gameObject().getComponent<Collider>();
+
+    world.ignoreCollision(*hitter, other, true);
+    EXPECT_TRUE(world.getIgnoreCollision(other, *hitter));
+    a.setVelocity(Vec3(2, 0, 0));
+    b.setVelocity(Vec3(-2, 0, 0));
+    steps(100);  // 2 s: they meet after 0.75 s and are 4 m past each other by now
+    EXPECT_GT(a.position().x, 1.9f);
+    EXPECT_LT(b.position().x, -1.9f);
+    EXPECT_EQ(leftEars->count("collisionEnter"), 0);
+
+    world.ignoreCollision(other, *hitter, false);
+    EXPECT_FALSE(world.getIgnoreCollision(*hitter, other));
+    a.setVelocity(Vec3(-2, 0, 0));
+    b.setVelocity(Vec3(2, 0, 0));
+    steps(100);
+    EXPECT_EQ(leftEars->count("collisionEnter"), 1);
+    EXPECT_GT(a.position().x, b.position().x) << "they bounced instead of passing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsIgnore,
+                         ::testing::Values(IgnoreCase{"Sphere", Build::Sphere}, IgnoreCase{"Box", Build::Box},
+                                           IgnoreCase{"CompoundChild", Build::CompoundChild}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsIgnore, IgnoringATouchingPairDropsTheContactAtTheNextStep) {
+    GameObject& floor = object("Floor", Vec3(0, -0.5f, 0));
+    BoxCollider& ground = box(floor, Vec3(10, 1, 10));
+    Rigidbody& rb = ball("Ball", Vec3(0, 0.5f, 0));
+    rb.useGravity = true;
+    auto* ears = rb.gameObject().addComponent<Listener>();
+    steps(20);
+    ASSERT_EQ(ears->count("collisionEnter"), 1);
+    EXPECT_NEAR(rb.position().y, 0.5f, 0.02f);
+
+    world.ignoreCollision(ground, *rb.gameObject().getComponent<Collider>());
+    steps(1);
+    EXPECT_EQ(ears->count("collisionExit"), 1);
+    steps(20);
+    EXPECT_LT(rb.position().y, 0.0f) << "falls through the ignored floor";
+    EXPECT_EQ(ears->count("collisionExit"), 1);
+}
+
+TEST_F(PhysicsIgnore, LayerMatrixKeepsLayersApart) {
+    GameObject& floor = object("Floor", Vec3(0, -0.5f, 0));
+    box(floor, Vec3(10, 1, 10));
+    floor.setLayer(layers::kObstacles);
+    Rigidbody& rb = ball("Ball", Vec3(0, 0.5f, 0));
+    rb.useGravity = true;
+    rb.gameObject().setLayer(layers::kBodies);
+    world.ignoreLayerCollision(layers::kObstacles, layers::kBodies);
+    EXPECT_TRUE(world.getIgnoreLayerCollision(layers::kBodies, layers::kObstacles));
+    steps(20);
+    EXPECT_LT(rb.position().y, 0.0f);
+    // Another layer collides again.
+    rb.transform().setPosition(Vec3(0, 0.5f, 0));
+    rb.setVelocity(Vec3(0.0f));
+    rb.gameObject().setLayer(layers::kDefault);
+    steps(20);
+    EXPECT_NEAR(rb.position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsIgnore, DestroyingEitherColliderEndsTheIgnore) {
+    GameObject& g1 = object("A", Vec3(0.0f));
+    SphereCollider& a = sphere(g1, 0.5f);
+    GameObject& g2 = object("B", Vec3(5, 0, 0));
+    SphereCollider& b = sphere(g2, 0.5f);
+    world.ignoreCollision(a, b);
+    destroy(g2);
+    steps(1);
+    // A new collider that reuses the slot is not ignored.
+    GameObject& g3 = object("C", Vec3(10, 0, 0));
+    SphereCollider& c3 = sphere(g3, 0.5f);
+    steps(1);
+    EXPECT_FALSE(world.getIgnoreCollision(a, c3));
+}
+
+}  // namespace

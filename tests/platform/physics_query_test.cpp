@@ -1,0 +1,193 @@
+#include <algorithm>
+
+#include "physics_fixture_test.h"
+
+using namespace physics_test;
+
+namespace {
+
+class PhysicsQuery : public PhysicsScene {
+protected:
+    // Two 1 m boxes on the +X axis, at x = 3 and x = 6, made in either order.
+    void twoBoxes(bool farFirst) {
+        if (farFirst) {
+            far_ = &box(object("Far", Vec3(6, 0, 0)), Vec3(1.0f));
+            near_ = &box(object("Near", Vec3(3, 0, 0)), Vec3(1.0f));
+        } else {
+            near_ = &box(object("Near", Vec3(3, 0, 0)), Vec3(1.0f));
+            far_ = &box(object("Far", Vec3(6, 0, 0)), Vec3(1.0f));
+        }
+    }
+    BoxCollider* near_ = nullptr;
+    BoxCollider* far_ = nullptr;
+};
+
+struct SweepCase {
+    const char* name;
+    bool farFirst;
+    float radius;  // 0: a ray
+};
+
+class PhysicsSweep : public PhysicsQuery, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(PhysicsSweep, NearerBoxComesFirst) {
+    const SweepCase& c = GetParam();
+    twoBoxes(c.farFirst);
+    const Vec3 from(0, 0, 0), dir(1, 0, 0);
+    RaycastHit hit;
+    std::vector<RaycastHit> all;
+    bool got;
+    if (c.radius > 0.0f) {
+        got = world.sphereCast(from, c.radius, dir, hit, 20.0f);
+        all = world.sphereCastAll(from, c.radius, dir, 20.0f);
+    } else {
+        got = world.raycast(from, dir, hit, 20.0f);
+        all = world.raycastAll(from, dir, 20.0f);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(hit.collider, near_);
+    EXPECT_NEAR(hit.distance, 2.5f - c.radius, 0.02f);
+    EXPECT_NEAR(hit.point.x, 2.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, near_);
+    EXPECT_EQ(all[1].collider, far_);
+    EXPECT_LT(all[0].distance, all[1].distance);
+
+    // Too short to reach either.
+    EXPECT_FALSE(c.radius > 0.0f ? world.sphereCast(from, c.radius, dir, hit, 1.0f) : world.raycast(from, dir, hit, 1.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsSweep,
+                         ::testing::Values(SweepCase{"Ray", false, 0.0f}, SweepCase{"RayFarMadeFirst", true, 0.0f},
+                                           SweepCase{"Sphere", false, 0.3f},
+                                           SweepCase{"SphereFarMadeFirst", true, 0.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MaskCase {
+    const char* name;
+    int nearLayer;
+    uint32_t mask;
+    bool nearIsTrigger;
+    bool hitTriggers;
+    bool skipNear;
+    const char* expected;  // name of the first hit, or "" for none
+};
+
+class PhysicsMask : public PhysicsQuery, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(PhysicsMask, FilterDecidesWhatIsHit) {
+    const MaskCase& c = GetParam();
+    twoBoxes(false);
+    near_->gameObject().setLayer(c.nearLayer);
+    near_->setIsTrigger(c.nearIsTrigger);
+    Collider* skip[] = {near_};
+    QueryFilter f;
+    f.layerMask = c.mask;
+    f.hitTriggers = c.hitTriggers;
+    if (c.skipNear) f.skip = skip;
+    for (float radius : {0.0f, 0.2f}) {
+        SCOPED_TRACE(radius);
+        RaycastHit hit;
+        bool got = radius > 0.0f ? world.sphereCast(Vec3(0.0f), radius, Vec3(1, 0, 0), hit, 20.0f, f)
+                                 : world.raycast(Vec3(0.0f), Vec3(1, 0, 0), hit, 20.0f, f);
+        if (std::string(c.expected).empty()) {
+            EXPECT_FALSE(got);
+        } else {
+            ASSERT_TRUE(got);
+            EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+        }
+    }
+}
+
+constexpr uint32_t kAll = layers::kEverything;
+INSTANTIATE_TEST_SUITE_P(
+    Table, PhysicsMask,
+    ::testing::Values(MaskCase{"AllLayers", 8, kAll, false, true, false, "Near"},
+                      MaskCase{"MaskExcludesLayer", 8, kAll & ~layers::mask(8), false, true, false, "Far"},
+                      MaskCase{"MaskOfOnlyThatLayer", 8, layers::mask(8), false, true, false, "Near"},
+                      MaskCase{"DefaultMaskSkipsIgnoreRaycast", layers::kIgnoreRaycast, layers::kDefaultQueryMask,
+                               false, true, false, "Far"},
+                      MaskCase{"NothingOnMask", 0, layers::mask(9), false, true, false, ""},
+                      MaskCase{"TriggerHit", 0, kAll, true, true, false, "Near"},
+                      MaskCase{"TriggerSkipped", 0, kAll, true, false, false, "Far"},
+                      MaskCase{"SkipSet", 0, kAll, false, true, true, "Far"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsQuery, SweepStartingInsideReportsDistanceZeroAtOrigin) {
+    twoBoxes(false);
+    const Vec3 origin(3.1f, 0.1f, 0.0f);  // inside the near box
+    RaycastHit hit;
+    ASSERT_TRUE(world.sphereCast(origin, 0.2f, Vec3(1, 0, 0), hit, 20.0f));
+    EXPECT_EQ(hit.collider, near_);
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_EQ(hit.point, origin);
+    auto all = world.sphereCastAll(origin, 0.2f, Vec3(1, 0, 0), 20.0f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, near_);
+    EXPECT_EQ(all[0].distance, 0.0f);
+    EXPECT_EQ(all[1].collider, far_);
+    EXPECT_NEAR(all[1].distance, 5.5f - 3.1f - 0.2f, 0.02f);
+}
+
+TEST_F(PhysicsQuery, OverlapSphereSortedAndFiltered) {
+    twoBoxes(false);
+    GameObject& ballObject = object("Ball", Vec3(4.5f, 0, 0));
+    sphere(ballObject, 0.25f);
+    auto found = world.overlapSphere(Vec3(4.3f, 0, 0), 1.0f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->gameObject().name, "Ball");
+    EXPECT_EQ(found[1], near_);
+    EXPECT_TRUE(world.checkSphere(Vec3(6, 0, 0), 0.1f));
+    EXPECT_FALSE(world.checkSphere(Vec3(0, 5, 0), 1.0f));
+    QueryFilter onlyObstacles;
+    onlyObstacles.layerMask = layers::mask(layers::kObstacles);
+    EXPECT_TRUE(world.overlapSphere(Vec3(4.3f, 0, 0), 1.0f, onlyObstacles).empty());
+}
+
+TEST_F(PhysicsQuery, CompoundChildrenAreHitOnTheirOwnLayers) {
+    GameObject& root = object("Body", Vec3(5, 0, 0));
+    body(root);
+    GameObject& front = object("Front", Vec3(4, 0, 0), &root.transform());
+    sphere(front, 0.5f);
+    GameObject& back = object("Back", Vec3(6, 0, 0), &root.transform());
+    sphere(back, 0.5f);
+    front.setLayer(layers::kBodyHitboxes);
+    auto all = world.raycastAll(Vec3(0.0f), Vec3(1, 0, 0), 20.0f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->gameObject().name, "Front");
+    EXPECT_EQ(all[1].collider->gameObject().name, "Back");
+    QueryFilter f;
+    f.layerMask = layers::kEverything & ~layers::kBodyHitboxesMask;
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(Vec3(0.0f), Vec3(1, 0, 0), hit, 20.0f, f));
+    EXPECT_EQ(hit.collider->gameObject().name, "Back");
+    EXPECT_EQ(hit.rigidbody(), root.getComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsQuery, StaticColliderFollowsItsTransform) {
+    twoBoxes(false);
+    near_->transform().setPosition(Vec3(3, 10, 0));
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(Vec3(0.0f), Vec3(1, 0, 0), hit, 20.0f));
+    EXPECT_EQ(hit.collider, far_);
+    ASSERT_TRUE(world.raycast(Vec3(0, 10, 0), Vec3(1, 0, 0), hit, 20.0f));
+    EXPECT_EQ(hit.collider, near_);
+}
+
+TEST_F(PhysicsQuery, MeshColliderIsHit) {
+    auto mesh = std::make_shared<MeshCollider::Mesh>();
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    mesh->indices = {0, 1, 2, 0, 2, 3, 7, 8, 9};  // the last triangle is out of range
+    GameObject& ground = object("Ground", Vec3(0, -2, 0));
+    auto* mc = ground.addComponent<MeshCollider>();
+    mc->setMesh(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(Vec3(0.5f, 0, 0.5f), Vec3(0, -1, 0), hit, 10.0f));
+    EXPECT_EQ(hit.collider, mc);
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    EXPECT_NEAR(mc->bounds().extents.x, 1.0f, 1e-5f);
+}
+
+}  // namespace
