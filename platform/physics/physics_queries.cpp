@@ -39,6 +39,20 @@ void keepNearest(std::vector<Candidate>& all, const Candidate& c) {
     all.push_back(c);
 }
 
+// Records a hit: every collider's nearest hit for the "all" queries, else the
+// nearest hit only, which also narrows what Bullet reports next. Returns the
+// fraction to hand back to Bullet.
+btScalar record(std::vector<Candidate>& hits, const Candidate& c, bool all, btScalar& closest) {
+    if (all) {
+        keepNearest(hits, c);
+        return closest;
+    }
+    if (hits.empty()) hits.push_back(c);
+    else if (c.fraction < hits[0].fraction) hits[0] = c;
+    closest = hits[0].fraction;
+    return closest;
+}
+
 class RayCollector final : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(const PhysicsWorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
@@ -54,14 +68,7 @@ public:
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Candidate c{slot, r.m_hitFraction, from_.lerp(to_, r.m_hitFraction), n.safeNormalize()};
         m_collisionObject = r.m_collisionObject;
-        if (all_) {
-            keepNearest(hits, c);
-            return m_closestHitFraction;
-        }
-        if (hits.empty()) hits.push_back(c);
-        else if (c.fraction < hits[0].fraction) hits[0] = c;
-        m_closestHitFraction = hits[0].fraction;
-        return m_closestHitFraction;
+        return record(hits, c, all_, m_closestHitFraction);
     }
 
     std::vector<Candidate> hits;
@@ -89,14 +96,7 @@ public:
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Candidate c{slot, r.m_hitFraction, r.m_hitPointLocal, n.safeNormalize()};
-        if (all_) {
-            keepNearest(hits, c);
-            return m_closestHitFraction;
-        }
-        if (hits.empty()) hits.push_back(c);
-        else if (c.fraction < hits[0].fraction) hits[0] = c;
-        m_closestHitFraction = hits[0].fraction;
-        return m_closestHitFraction;
+        return record(hits, c, all_, m_closestHitFraction);
     }
 
     std::vector<Candidate> hits;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input_fixture.h"
+
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -11,20 +13,7 @@ namespace {
 
 using namespace vk;
 
-class InputAim : public ::testing::Test {
-protected:
-    InputAim() {
-        auto backend = std::make_unique<ScriptedInput>();
-        script = backend.get();
-        input = std::make_unique<InputSystem>(std::move(backend));
-        input->attach(engine);
-    }
-    void frame() { engine.frame(1.0 / 60.0); }
-
-    Engine engine;
-    ScriptedInput* script = nullptr;
-    std::unique_ptr<InputSystem> input;
-};
+class InputAim : public ScriptedInputTest {};
 
 TEST_F(InputAim, PointsFromThePlayerOnScreenToTheCursor) {
     struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input_fixture.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -18,24 +20,10 @@ using namespace vk;
 
 constexpr float kEps = 1e-5f;
 
-class InputAxes : public ::testing::Test {
+class InputAxes : public ScriptedInputTest {
 protected:
-    InputAxes() {
-        auto backend = std::make_unique<ScriptedInput>();
-        script = backend.get();
-        input = std::make_unique<InputSystem>(std::move(backend));
-        input->attach(engine);
-    }
-    void frame() { engine.frame(1.0 / 60.0); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     float axis(const char* name) const { return input->getAxis(name); }
     float raw(const char* name) const { return input->getAxisRaw(name); }
-
-    Engine engine;
-    ScriptedInput* script = nullptr;
-    std::unique_ptr<InputSystem> input;
 };
 
 // Keys glide at 3 units a second (0.05 a frame at 60 fps); the raw axis jumps.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input_fixture.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -13,20 +15,9 @@ namespace {
 
 using namespace vk;
 
-class InputHaptics : public ::testing::Test {
+class InputHaptics : public ScriptedInputTest {
 protected:
-    InputHaptics() {
-        auto backend = std::make_unique<ScriptedInput>();
-        script = backend.get();
-        input = std::make_unique<InputSystem>(std::move(backend));
-        input->attach(engine);
-    }
     ~InputHaptics() override { setHaptics(nullptr); }
-    void frame() { engine.frame(1.0 / 60.0); }
-
-    Engine engine;
-    ScriptedInput* script = nullptr;
-    std::unique_ptr<InputSystem> input;
 };
 
 TEST_F(InputHaptics, DesktopVibrationRumblesEveryConnectedPad) {

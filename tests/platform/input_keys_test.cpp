@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input_fixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,20 +21,7 @@ namespace {
 
 using namespace vk;
 
-class InputKeys : public ::testing::Test {
-protected:
-    InputKeys() {
-        auto backend = std::make_unique<ScriptedInput>();
-        script = backend.get();
-        input = std::make_unique<InputSystem>(std::move(backend));
-        input->attach(engine);
-    }
-    void frame() { engine.frame(1.0 / 60.0); }
-
-    Engine engine;
-    ScriptedInput* script = nullptr;
-    std::unique_ptr<InputSystem> input;
-};
+class InputKeys : public ScriptedInputTest {};
 
 // What a component sees of one key in its update, frame by frame.
 class KeyWatcher final : public Component {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input_fixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,20 +23,7 @@ namespace {
 
 using namespace vk;
 
-class InputTouch : public ::testing::Test {
-protected:
-    InputTouch() {
-        auto backend = std::make_unique<ScriptedInput>();
-        script = backend.get();
-        input = std::make_unique<InputSystem>(std::move(backend));
-        input->attach(engine);
-    }
-    void frame() { engine.frame(1.0 / 60.0); }
-
-    Engine engine;
-    ScriptedInput* script = nullptr;
-    std::unique_ptr<InputSystem> input;
-};
+class InputTouch : public ScriptedInputTest {};
 
 // Writes down what reaches the pointer path, one word per event.
 class SinkLog final : public PointerSink {
