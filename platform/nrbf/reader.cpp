@@ -149,11 +149,14 @@ private:
     }
 
     uint32_t newObject(Object::Kind kind, int32_t id, size_t at) {
-        if (g_.objects.size() + g_.libraries.size() >= limits_.maxObjects) fail(at, "too many records");
-        Object& o = g_.objects.emplace_back();
+        if (used_ + g_.libraries.size() >= limits_.maxObjects) fail(at, "too many records");
+        // Objects left from the previous read are reused in place: resetting
+        // one is far cheaper than destroying and building it again.
+        Object& o = used_ < g_.objects.size() ? g_.objects[used_] : g_.objects.emplace_back();
+        if (used_ < g_.objects.size()) reuse(o);
         o.kind = kind;
         o.id = id;
-        const uint32_t index = uint32_t(g_.objects.size() - 1);
+        const uint32_t index = uint32_t(used_++);
         registerId(id, IdTable::Kind::Object, index, at);
         return index;
     }
@@ -194,6 +197,23 @@ private:
     Scratch& s_;
     size_t slotBudget_ = 0;
     size_t slotsUsed_ = 0;
+    size_t used_ = 0;  // objects of this read; g_.objects may hold more, left from the last one
+
+    static void reuse(Object& o) {
+        o.valueType = false;
+        o.classIndex = kNone;
+        o.first = 0;
+        o.count = 0;
+        o.elementPrimitive = PrimitiveType::Null;
+        o.elementType.binaryType = BinaryType::Object;
+        o.elementType.primitive = PrimitiveType::Null;
+        o.elementType.className.clear();
+        o.elementType.library = kNone;
+        o.text.clear();
+    }
+
+public:
+    void finish() { g_.objects.resize(used_); }
 };
 
 void Parser::readPrimitive(PrimitiveType t, Value& v) {
@@ -387,7 +407,7 @@ uint32_t Parser::stringRecord(size_t at) {
 void Parser::libraryRecord(size_t at) {
     const int32_t id = objectId("a library");
     const std::string_view name = string("a library name");
-    if (g_.objects.size() + g_.libraries.size() >= limits_.maxObjects) fail(at, "too many records");
+    if (used_ + g_.libraries.size() >= limits_.maxObjects) fail(at, "too many records");
     registerId(id, IdTable::Kind::Library, uint32_t(g_.libraries.size()), at);
     g_.libraries.emplace_back(name);
 }
@@ -531,7 +551,9 @@ void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
     Scratch& s = scratch();
     if (!out.classes.empty()) s.classPool = std::move(out.classes);
     s.poolNext = 0;
+    std::vector<Object> objects = std::move(out.objects);
     out.clear();
+    out.objects = std::move(objects);
     s.ids.reset();
     s.stack.clear();
     s.pending.clear();
@@ -540,7 +562,9 @@ void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
     out.objects.reserve(std::min({bytes.size() / 32, limits.maxObjects, size_t(1) << 16}));
     out.values.reserve(std::min(bytes.size() / 8, size_t(1) << 18));
     try {
-        Parser(bytes, out, limits, s).run();
+        Parser parser(bytes, out, limits, s);
+        parser.run();
+        parser.finish();
     } catch (...) {
         out.clear();  // never hand out a half-resolved graph
         throw;

@@ -1,0 +1,390 @@
+#include "platform/render/render_submit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+
+#include "platform/core/gameobject.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_image.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_frame.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/screen.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
+
+namespace vk {
+
+void RenderFrame::clear() {
+    instances.clear();
+    opaque.clear();
+    transparent.clear();
+    shadowCasters.clear();
+    dynamicVertices.clear();
+    dynamicIndices.clear();
+    dynamicBatches.clear();
+    lights.clear();
+    hasSun = sunShadows = softShadows = false;
+}
+
+namespace {
+
+const Material& defaultMaterial() {
+    static Material m("Default", Color::white());
+    return m;
+}
+
+const Material& defaultParticleMaterial() {
+    static Material m = [] {
+        Material p("Default-Particle", Color::white());
+        p.blend = BlendMode::Transparent;
+        p.unlit = true;
+        return p;
+    }();
+    return m;
+}
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    }
+    bool sees(const Vec3& c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+// A world bounding sphere of a mesh's local bounds under a model matrix.
+void worldSphere(const Mesh& mesh, const glm::mat4& model, Vec3& center, float& radius) {
+    const Bounds& b = mesh.bounds();
+    center = Vec3(model * glm::vec4(b.center, 1.0f));
+    float s = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    radius = glm::length(b.extents) * s;
+}
+
+bool inScene(const Component& c, const Scene& scene) { return &c.gameObject().scene() == &scene; }
+
+struct Candidate {
+    uint64_t materialId;
+    uint64_t meshId;
+    bool receive;
+    const Mesh* mesh;
+    const Material* material;
+    const glm::mat4* model;
+    float depth;
+};
+
+uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+class DynamicWriter {
+public:
+    explicit DynamicWriter(RenderFrame& f) : f_(f) {}
+
+    void begin(const Material* m, ImageStore::Id texture, bool additive, float depth, bool alphaOnly = false) {
+        DynamicBatch b;
+        b.material = m;
+        b.texture = texture;
+        b.firstIndex = static_cast<uint32_t>(f_.dynamicIndices.size());
+        b.additive = additive;
+        b.alphaOnly = alphaOnly;
+        b.depth = depth;
+        f_.dynamicBatches.push_back(b);
+    }
+    // Corners in the order bottom-left, bottom-right, top-right, top-left.
+    void quad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Color& c0, const Color& c1,
+              Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) {
+        quad4(p0, p1, p2, p3, c0, c0, c1, c1, uv0, uv1);
+    }
+    void quad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Color& c0, const Color& c1,
+               const Color& c2, const Color& c3, Vec2 uv0, Vec2 uv1) {
+        auto base = static_cast<uint32_t>(f_.dynamicVertices.size());
+        vertex(p0, {uv0.x, uv0.y}, c0);
+        vertex(p1, {uv1.x, uv0.y}, c1);
+        vertex(p2, {uv1.x, uv1.y}, c2);
+        vertex(p3, {uv0.x, uv1.y}, c3);
+        f_.dynamicIndices.insert(f_.dynamicIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    void end() {
+        DynamicBatch& b = f_.dynamicBatches.back();
+        b.indexCount = static_cast<uint32_t>(f_.dynamicIndices.size()) - b.firstIndex;
+        if (b.indexCount == 0) f_.dynamicBatches.pop_back();
+    }
+
+private:
+    void vertex(const Vec3& p, Vec2 uv, const Color& c) {
+        f_.dynamicVertices.push_back({p, uv, byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    }
+    RenderFrame& f_;
+};
+
+// A camera-facing ribbon through `pts` with width and colour running from
+// the first point's values to the last's.
+void ribbon(DynamicWriter& w, const std::vector<Vec3>& pts, const std::vector<float>& along, const Vec3& eye,
+            float w0, float w1, const Color& c0, const Color& c1) {
+    if (pts.size() < 2) return;
+    std::vector<Vec3> side(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec3 t = pts[std::min(i + 1, pts.size() - 1)] - pts[i == 0 ? 0 : i - 1];
+        Vec3 toEye = eye - pts[i];
+        Vec3 s = math::normalizeSafe(glm::cross(t, toEye));
+        float width = math::lerp(w0, w1, along[i]);
+        side[i] = s * (width * 0.5f);
+    }
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Color ca = ui::lerp(c0, c1, along[i]), cb = ui::lerp(c0, c1, along[i + 1]);
+        w.quad4(pts[i] - side[i], pts[i] + side[i], pts[i + 1] + side[i + 1], pts[i + 1] - side[i + 1], ca, ca, cb, cb,
+                {0.0f, along[i]}, {1.0f, along[i + 1]});
+    }
+}
+
+void collectLights(const Camera& camera, const Scene& scene, RenderFrame& out) {
+    const Light* sun = nullptr;
+    std::vector<const Light*> others;
+    for (const Light* l : Light::all()) {
+        if (!inScene(*l, scene) || l->intensity <= 0.0f) continue;
+        if (l->type == LightType::Directional) {
+            if (!sun || l->intensity > sun->intensity || (sun->shadows == LightShadows::None && l->shadows != LightShadows::None))
+                sun = l;
+        }
+    }
+    for (const Light* l : Light::all()) {
+        if (!inScene(*l, scene) || l->intensity <= 0.0f || l == sun) continue;
+        others.push_back(l);
+    }
+    Vec3 eye = camera.transform().position();
+    auto score = [&](const Light* l) {
+        if (l->type == LightType::Directional) return -1.0f;
+        return glm::distance(eye, l->transform().position()) - l->range;
+    };
+    std::sort(others.begin(), others.end(), [&](const Light* a, const Light* b) { return score(a) < score(b); });
+    if (others.size() > RenderFrame::kMaxLights) others.resize(RenderFrame::kMaxLights);
+
+    auto toFrame = [](const Light& l) {
+        FrameLight f;
+        f.type = l.type == LightType::Directional ? 0 : l.type == LightType::Point ? 1 : 2;
+        f.position = l.transform().position();
+        f.direction = l.transform().forward();
+        f.color = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1.0f};
+        f.range = std::max(l.range, 1e-3f);
+        f.spotCos = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad);
+        return f;
+    };
+    for (const Light* l : others) out.lights.push_back(toFrame(*l));
+    if (!sun) return;
+    out.hasSun = true;
+    out.sun = toFrame(*sun);
+    out.sunShadows = sun->shadows != LightShadows::None;
+    out.softShadows = sun->shadows == LightShadows::Soft;
+    out.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    if (!out.sunShadows) return;
+
+    // Fit the shadow map round the part of the view within shadowDistance.
+    const RenderSettings& rs = RenderSettings::current();
+    float n = camera.nearClipPlane;
+    float f = std::min(camera.farClipPlane, std::max(rs.shadowDistance, n + 1.0f));
+    float t = std::tan(camera.fieldOfView * math::kDeg2Rad * 0.5f);
+    float farHalfH = f * t, farHalfW = farHalfH * camera.aspect();
+    float mid = (n + f) * 0.5f;
+    Vec3 fwd = camera.transform().forward();
+    Vec3 center = eye + fwd * mid;
+    float radius = std::sqrt((f - mid) * (f - mid) + farHalfH * farHalfH + farHalfW * farHalfW);
+    Vec3 dir = math::normalizeSafe(out.sun.direction);
+    Vec3 up = std::abs(dir.y) > 0.99f ? math::kForward : math::kUp;
+    glm::mat4 view = glm::lookAtLH(center - dir * radius * 2.0f, center, up);
+    // Snap the centre to whole texels so shadows do not crawl as the camera moves.
+    float texel = 2.0f * radius / static_cast<float>(std::max(rs.shadowMapSize, 16));
+    glm::vec4 c = view * glm::vec4(center, 1.0f);
+    Vec2 snap(std::floor(c.x / texel) * texel - c.x, std::floor(c.y / texel) * texel - c.y);
+    glm::mat4 proj = glm::orthoLH_NO(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.0f,
+                                     radius * 4.0f);
+    out.shadowMatrix = proj * view;
+}
+
+void collectMeshes(const Camera& camera, const Scene& scene, const Frustum& frustum, RenderFrame& out) {
+    static std::vector<Candidate> opaque, transparent, casters;
+    opaque.clear();
+    transparent.clear();
+    casters.clear();
+    Vec3 eye = camera.transform().position();
+    Vec3 fwd = camera.transform().forward();
+    float shadowReach = RenderSettings::current().shadowDistance;
+    for (const MeshRenderer* r : MeshRenderer::all()) {
+        const Mesh* mesh = r->mesh.get();
+        if (!mesh || mesh->triangles.empty() || !inScene(*r, scene)) continue;
+        if (!camera.seesLayer(r->gameObject().layer())) continue;
+        const Material* mat = r->sharedMaterial() ? r->sharedMaterial() : &defaultMaterial();
+        const glm::mat4& model = r->transform().localToWorldMatrix();
+        Vec3 c;
+        float radius;
+        worldSphere(*mesh, model, c, radius);
+        float depth = glm::dot(c - eye, fwd);
+        Candidate cand{mat->id(), mesh->id(), r->receiveShadows, mesh, mat, &model, depth};
+        if (out.sunShadows && r->shadowCastingMode == ShadowCastingMode::On && !mat->transparent() &&
+            depth + radius > 0.0f && depth - radius < shadowReach)
+            casters.push_back(cand);
+        if (!frustum.sees(c, radius)) continue;
+        (mat->transparent() ? transparent : opaque).push_back(cand);
+    }
+    auto byState = [](const Candidate& a, const Candidate& b) {
+        if (a.materialId != b.materialId) return a.materialId < b.materialId;
+        if (a.meshId != b.meshId) return a.meshId < b.meshId;
+        return a.receive < b.receive;
+    };
+    std::sort(opaque.begin(), opaque.end(), byState);
+    std::sort(casters.begin(), casters.end(),
+              [](const Candidate& a, const Candidate& b) { return a.meshId < b.meshId; });
+    std::sort(transparent.begin(), transparent.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.depth > b.depth;
+    });
+
+    out.instances.reserve(opaque.size() + transparent.size() + casters.size());
+    auto emit = [&](const std::vector<Candidate>& list, std::vector<MeshBatch>& batches, bool withMaterial) {
+        for (const Candidate& c : list) {
+            bool same = !batches.empty() && batches.back().mesh == c.mesh &&
+                        (!withMaterial || (batches.back().material == c.material &&
+                                           batches.back().receiveShadows == c.receive));
+            if (!same) {
+                MeshBatch b;
+                b.mesh = c.mesh;
+                b.material = withMaterial ? c.material : nullptr;
+                b.firstInstance = static_cast<uint32_t>(out.instances.size());
+                b.receiveShadows = c.receive;
+                batches.push_back(b);
+            }
+            out.instances.push_back(*c.model);
+            ++batches.back().instanceCount;
+        }
+    };
+    emit(opaque, out.opaque, true);
+    emit(transparent, out.transparent, true);
+    emit(casters, out.shadowCasters, false);
+}
+
+void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& frustum, RenderFrame& out) {
+    DynamicWriter w(out);
+    const Transform& ct = camera.transform();
+    Vec3 eye = ct.position(), fwd = ct.forward(), right = ct.right(), up = ct.up();
+    auto depthOf = [&](const Vec3& p) { return glm::dot(p - eye, fwd); };
+
+    for (const ParticleSystem* ps : ParticleSystem::all()) {
+        if (ps->particles().empty() || !inScene(*ps, scene) || !camera.seesLayer(ps->gameObject().layer())) continue;
+        const Material* m = ps->material ? ps->material.get() : &defaultParticleMaterial();
+        // Untextured particles are soft dots rather than hard squares.
+        ImageStore::Id tex = m->mainTexture == ImageStore::kWhite ? softParticleImage() : m->mainTexture;
+        w.begin(m, tex, m->blend == BlendMode::Additive, depthOf(ps->transform().position()));
+        for (const Particle& p : ps->particles()) {
+            Vec3 c = ps->worldPosition(p);
+            float h = ps->currentSize(p) * 0.5f;
+            if (!frustum.sees(c, h * 1.5f)) continue;
+            Color col = ps->currentColor(p) * m->color;
+            Vec3 r = right * h, u = up * h;
+            w.quad(c - r - u, c + r - u, c + r + u, c - r + u, col, col);
+        }
+        w.end();
+    }
+
+    for (const LineRenderer* lr : LineRenderer::all()) {
+        if (lr->positions.size() < 2 || !inScene(*lr, scene) || !camera.seesLayer(lr->gameObject().layer())) continue;
+        std::vector<Vec3> pts = lr->worldPoints();
+        std::vector<float> along(pts.size());
+        float total = 0.0f;
+        for (size_t i = 1; i < pts.size(); ++i) total += glm::distance(pts[i - 1], pts[i]);
+        float run = 0.0f;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (i > 0) run += glm::distance(pts[i - 1], pts[i]);
+            along[i] = total > 0.0f ? run / total : 0.0f;
+        }
+        const Material* m = lr->material ? lr->material.get() : &defaultParticleMaterial();
+        w.begin(m, m->mainTexture, m->blend == BlendMode::Additive, depthOf(pts[pts.size() / 2]));
+        ribbon(w, pts, along, eye, lr->startWidth, lr->endWidth, lr->startColor * m->color, lr->endColor * m->color);
+        w.end();
+    }
+
+    for (const TrailRenderer* tr : TrailRenderer::all()) {
+        const auto& tp = tr->points();
+        if (tp.size() < 2 || !inScene(*tr, scene) || !camera.seesLayer(tr->gameObject().layer())) continue;
+        // Newest first, so the start values sit at the object.
+        std::vector<Vec3> pts;
+        std::vector<float> along;
+        float life = std::max(tr->time, 1e-3f);
+        for (auto it = tp.rbegin(); it != tp.rend(); ++it) {
+            pts.push_back(it->position);
+            along.push_back(std::clamp(tr->age(*it) / life, 0.0f, 1.0f));
+        }
+        const Material* m = tr->material ? tr->material.get() : &defaultParticleMaterial();
+        w.begin(m, m->mainTexture, m->blend == BlendMode::Additive, depthOf(pts.front()));
+        ribbon(w, pts, along, eye, tr->startWidth, tr->endWidth, tr->startColor * m->color, tr->endColor * m->color);
+        w.end();
+    }
+
+    for (const SpriteRenderer* sr : SpriteRenderer::all()) {
+        if (!inScene(*sr, scene) || !camera.seesLayer(sr->gameObject().layer())) continue;
+        const Transform& t = sr->transform();
+        Vec3 origin = t.position();
+        if (!frustum.sees(origin, glm::length(sr->size * t.lossyScale().x) + 0.01f)) continue;
+        Vec2 lo = -sr->pivot * sr->size, hi = (Vec2(1.0f) - sr->pivot) * sr->size;
+        auto at = [&](float x, float y) { return t.transformPoint({x, y, 0.0f}); };
+        Vec2 uv0(sr->flipX ? 1.0f : 0.0f, sr->flipY ? 1.0f : 0.0f), uv1(sr->flipX ? 0.0f : 1.0f, sr->flipY ? 0.0f : 1.0f);
+        w.begin(nullptr, sr->sprite, false, depthOf(origin) - static_cast<float>(sr->sortingOrder) * 1e-3f);
+        w.quad(at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y), sr->color, sr->color, uv0, uv1);
+        w.end();
+    }
+
+    for (const WorldText* wt : WorldText::all()) {
+        if (wt->text.empty() || !inScene(*wt, scene) || !camera.seesLayer(wt->gameObject().layer())) continue;
+        std::vector<WorldText::Quad> quads;
+        ImageStore::Id atlas = wt->layoutQuads(quads);
+        if (quads.empty()) continue;
+        const Transform& t = wt->transform();
+        w.begin(nullptr, atlas, false, depthOf(t.position()), true);
+        for (const WorldText::Quad& q : quads) {
+            auto at = [&](float x, float y) { return t.transformPoint({x, y, 0.0f}); };
+            w.quad(at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.color, q.color, {q.u0, q.v0},
+                   {q.u1, q.v1});
+        }
+        w.end();
+    }
+
+    std::stable_sort(out.dynamicBatches.begin(), out.dynamicBatches.end(),
+                     [](const DynamicBatch& a, const DynamicBatch& b) { return a.depth > b.depth; });
+}
+
+}  // namespace
+
+void RenderSubmit::build(const Camera& camera, const Scene& scene, RenderFrame& out) {
+    out.clear();
+    out.view = camera.worldToCameraMatrix();
+    out.projection = camera.projectionMatrix();
+    out.cameraPosition = camera.transform().position();
+    out.clearColor = camera.backgroundColor;
+    out.clearFlags = static_cast<int>(camera.clearFlags);
+    out.ambient = RenderSettings::current().ambientLight;
+    out.viewport[0] = static_cast<int>(std::lround(camera.rect.x * static_cast<float>(Screen::width())));
+    out.viewport[1] = static_cast<int>(std::lround(camera.rect.y * static_cast<float>(Screen::height())));
+    out.viewport[2] = camera.pixelWidth();
+    out.viewport[3] = camera.pixelHeight();
+    Frustum frustum(out.projection * out.view);
+    collectLights(camera, scene, out);
+    collectMeshes(camera, scene, frustum, out);
+    collectDynamic(camera, scene, frustum, out);
+}
+
+}  // namespace vk
