@@ -4,6 +4,7 @@
 // known (they may point forward).
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 
 #include <fmt/format.h>
@@ -26,6 +27,12 @@ struct Frame {
     bool nullRunsAllowed;
 };
 
+uint64_t nameHash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
 struct PendingRef {
     uint32_t slot;    // index into Graph::values
     int32_t id;
@@ -36,11 +43,17 @@ struct Scratch {
     IdTable ids;
     std::vector<Frame> stack;
     std::vector<PendingRef> pending;
-    std::vector<std::string_view> names;
+    std::vector<std::pair<uint64_t, uint32_t>> nameHashes;  // (hash, member index)
     // Class metadata of the previous read, reused so that its strings and
     // vectors keep their storage (save files have the same classes every time).
     std::vector<ClassInfo> classPool;
     size_t poolNext = 0;
+    // Whether the pool holds the classes of this thread's last successful
+    // read, every one of them already checked: a class record equal to its
+    // pooled entry needs no second check for duplicate member names.
+    bool poolChecked = false;
+    const ClassInfo* checkedData = nullptr;
+    size_t checkedCount = 0;
 };
 
 class Parser {
@@ -109,6 +122,24 @@ private:
             if ((b & 0x80) == 0) return v;
         }
         fail(at, "string length prefix longer than 5 bytes");
+    }
+
+    // Reads a string into `dst`; true when it equals what `dst` held already
+    // (then it was checked before and is left as it is).
+    bool stringInto(std::string& dst, std::string_view what) {
+        const size_t at = pos_;
+        const uint32_t n = varint();
+        if (n > limits_.maxStringBytes) fail(at, fmt::format("{} of {} bytes is over the limit", what, n));
+        need(n, what);
+        const char* s = reinterpret_cast<const char*>(p_ + pos_);
+        if (dst.size() == n && std::memcmp(dst.data(), s, n) == 0) {
+            pos_ += n;
+            return true;
+        }
+        if (!io::validUtf8(p_ + pos_, n)) fail(at, fmt::format("invalid UTF-8 in {}", what));
+        pos_ += n;
+        dst.assign(s, n);
+        return false;
     }
 
     std::string_view string(std::string_view what) {
@@ -269,32 +300,45 @@ void Parser::typeInfoInto(BinaryType bt, TypeInfo& info) {
     info.binaryType = bt;
     info.primitive = PrimitiveType::Null;
     info.library = kNone;
-    info.className.clear();
     switch (bt) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: info.primitive = primitiveType(); break;
-        case BinaryType::SystemClass: info.className.assign(string("a class name")); break;
+        case BinaryType::PrimitiveArray:
+            info.className.clear();
+            info.primitive = primitiveType();
+            break;
+        case BinaryType::SystemClass: stringInto(info.className, "a class name"); break;
         case BinaryType::Class:
-            info.className.assign(string("a class name"));
+            stringInto(info.className, "a class name");
             info.library = libraryIndex();
             break;
-        default: break;
+        default: info.className.clear(); break;
     }
 }
 
 uint32_t Parser::classRecord(Record r, bool nested, size_t at) {
     const int32_t id = objectId("an object");
-    ClassInfo info = s_.poolNext < s_.classPool.size() ? std::move(s_.classPool[s_.poolNext++]) : ClassInfo{};
+    const bool pooled = s_.poolNext < s_.classPool.size();
+    ClassInfo info = pooled ? std::move(s_.classPool[s_.poolNext++]) : ClassInfo{};
+    bool same = pooled && s_.poolChecked;
     info.library = kNone;
-    info.name.assign(string("a class name"));
+    same &= stringInto(info.name, "a class name");
     const uint32_t n = count("member count", std::min(limits_.maxMembers, left()));
-    s_.names.clear();
+    same &= n == info.memberNames.size();
     info.memberNames.resize(n);
-    for (uint32_t i = 0; i < n; ++i) info.memberNames[i].assign(string("a member name"));
-    for (const std::string& name : info.memberNames) s_.names.push_back(name);
-    std::sort(s_.names.begin(), s_.names.end());
-    const auto dup = std::adjacent_find(s_.names.begin(), s_.names.end());
-    if (dup != s_.names.end()) fail(at, fmt::format("duplicate member name '{}' in class '{}'", *dup, info.name));
+    for (uint32_t i = 0; i < n; ++i) same &= stringInto(info.memberNames[i], "a member name");
+    // Duplicate names: sort hashes rather than strings (names share long
+    // prefixes), and compare the strings only where two hashes meet.
+    s_.nameHashes.clear();
+    if (!same)
+        for (uint32_t i = 0; i < n; ++i) s_.nameHashes.emplace_back(nameHash(info.memberNames[i]), i);
+    std::sort(s_.nameHashes.begin(), s_.nameHashes.end());
+    for (size_t i = 1; i < s_.nameHashes.size(); ++i) {
+        if (s_.nameHashes[i].first != s_.nameHashes[i - 1].first) continue;
+        const std::string& a = info.memberNames[s_.nameHashes[i].second];
+        for (size_t j = i; j-- > 0 && s_.nameHashes[j].first == s_.nameHashes[i].first;)
+            if (info.memberNames[s_.nameHashes[j].second] == a)
+                fail(at, fmt::format("duplicate member name '{}' in class '{}'", a, info.name));
+    }
     need(n, "member types");
     info.memberTypes.resize(n);
     for (uint32_t i = 0; i < n; ++i) info.memberTypes[i].binaryType = binaryType();
@@ -442,8 +486,14 @@ void Parser::fillSlot() {
     const BinaryType declared =
         f.classIndex == kNone ? f.arrayType : g_.classes[f.classIndex].memberTypes[f.next].binaryType;
     if (declared == BinaryType::Primitive && f.classIndex != kNone) {
-        readPrimitive(g_.classes[f.classIndex].memberTypes[f.next].primitive, g_.values[slot]);
-        ++f.next;
+        // Primitive members are raw bytes in a row: read the whole run here
+        // rather than one per trip round the main loop.
+        const std::vector<TypeInfo>& types = g_.classes[f.classIndex].memberTypes;
+        Value* values = g_.values.data() + g_.objects[f.object].first;
+        do {
+            readPrimitive(types[f.next].primitive, values[f.next]);
+            ++f.next;
+        } while (f.next < f.count && types[f.next].binaryType == BinaryType::Primitive);
         return;
     }
     size_t at = pos_;
@@ -549,11 +599,15 @@ Scratch& scratch() {
 
 void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
     Scratch& s = scratch();
+    s.poolChecked = s.checkedData && out.classes.data() == s.checkedData && out.classes.size() == s.checkedCount;
+    s.checkedData = nullptr;
     if (!out.classes.empty()) s.classPool = std::move(out.classes);
+    else s.poolChecked = false;
     s.poolNext = 0;
     std::vector<Object> objects = std::move(out.objects);
     out.clear();
     out.objects = std::move(objects);
+    out.classes.reserve(s.classPool.size());
     s.ids.reset();
     s.stack.clear();
     s.pending.clear();
@@ -565,6 +619,8 @@ void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
         Parser parser(bytes, out, limits, s);
         parser.run();
         parser.finish();
+        s.checkedData = out.classes.data();
+        s.checkedCount = out.classes.size();
     } catch (...) {
         out.clear();  // never hand out a half-resolved graph
         throw;
