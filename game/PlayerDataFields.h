@@ -177,6 +177,8 @@ inline constexpr int kRecordCount = 9;
 inline constexpr size_t kMaxMembers = 33;
 
 inline constexpr std::string_view kQualityClass = "GameManager+QualitySettings";
+// The generic list's type name up to its element type.
+inline constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
 inline constexpr std::string_view kQualityNames[] = {"UNSET", "LOW", "MEDIUM", "HIGH"};
 
 }  // namespace save::fields

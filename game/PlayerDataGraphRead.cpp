@@ -26,7 +26,7 @@ using vk::nrbf::PrimitiveType;
 using vk::nrbf::Value;
 using fields::Record;
 
-constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
+using fields::kListPrefix;
 
 // Where in the record a value sits, built on the stack and only turned into
 // text for an error message.

@@ -31,7 +31,7 @@ using vk::nrbf::Value;
 using fields::Record;
 
 constexpr std::string_view kDefaultAssembly = "Vantorak, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
+using fields::kListPrefix;
 constexpr std::string_view kInt32List =
     "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
     "PublicKeyToken=b77a5c561934e089]]";
