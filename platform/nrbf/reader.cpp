@@ -198,9 +198,14 @@ private:
         if (n > slotBudget_ - slotsUsed_) fail(at, "more member and element slots than the stream can justify");
         slotsUsed_ += n;
         Object& o = g_.objects[index];
-        o.first = uint32_t(g_.values.size());
+        o.first = uint32_t(valuesUsed_);
         o.count = n;
-        g_.values.resize(g_.values.size() + n);
+        // Like the objects, the value slots of the last read are reused: grow
+        // only when they run out, and null the ones handed out (null runs
+        // rely on slots starting null).
+        if (valuesUsed_ + n > g_.values.size()) g_.values.resize(std::max(valuesUsed_ + n, g_.values.size() * 2));
+        std::fill_n(g_.values.begin() + std::ptrdiff_t(valuesUsed_), n, Value{});
+        valuesUsed_ += n;
     }
 
     void readPrimitive(PrimitiveType t, Value& v);
@@ -229,6 +234,7 @@ private:
     size_t slotBudget_ = 0;
     size_t slotsUsed_ = 0;
     size_t used_ = 0;  // objects of this read; g_.objects may hold more, left from the last one
+    size_t valuesUsed_ = 0;  // the same for g_.values
 
     static void reuse(Object& o) {
         o.valueType = false;
@@ -244,7 +250,10 @@ private:
     }
 
 public:
-    void finish() { g_.objects.resize(used_); }
+    void finish() {
+        g_.objects.resize(used_);
+        g_.values.resize(valuesUsed_);
+    }
 };
 
 void Parser::readPrimitive(PrimitiveType t, Value& v) {
@@ -605,8 +614,10 @@ void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
     else s.poolChecked = false;
     s.poolNext = 0;
     std::vector<Object> objects = std::move(out.objects);
+    std::vector<Value> values = std::move(out.values);
     out.clear();
     out.objects = std::move(objects);
+    out.values = std::move(values);
     out.classes.reserve(s.classPool.size());
     s.ids.reset();
     s.stack.clear();
