@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "combat/Item.h"
-#include "game/Color.h"
+#include "platform/ui/color.h"
 #include "level/LevelManager.h"
 
 class GAMERULES {
@@ -17,8 +17,8 @@ public:
     static constexpr std::string_view SAVE_LOCATION = "player_arcade2.dat";
     static constexpr bool staticEnemyTurrets = false;
     static constexpr float NUM_HIGHSCORES = 20.0f;
-    static constexpr Color COLOR_HIGHSCORES_DEFAULT{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr Color COLOR_HIGHSCORES_PLAYER{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    static constexpr vk::ui::Color COLOR_HIGHSCORES_DEFAULT{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr vk::ui::Color COLOR_HIGHSCORES_PLAYER{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     static constexpr float hpDefault = 100.0f;
     static constexpr float sniperRatio = 1.0f;
     static constexpr float tankRatio = 0.75f;

@@ -23,8 +23,8 @@ TEST(GameRules, ConstantsHoldTheTuningTable) {
     EXPECT_EQ(GAMERULES::waveBossCoinReward, 15);
     EXPECT_EQ(GAMERULES::numCratesManualSpawn, 5);
     EXPECT_EQ(GAMERULES::numCratesLevelSpawn, 5);
-    EXPECT_EQ(GAMERULES::COLOR_HIGHSCORES_DEFAULT, (Color{1.0f, 1.0f, 1.0f, 1.0f}));
-    EXPECT_EQ(GAMERULES::COLOR_HIGHSCORES_PLAYER, (Color{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f}));
+    EXPECT_EQ(GAMERULES::COLOR_HIGHSCORES_DEFAULT, (vk::ui::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(GAMERULES::COLOR_HIGHSCORES_PLAYER, (vk::ui::Color{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f}));
 
     struct Row {
         const char* name;
