@@ -123,7 +123,7 @@ void sparkles(vk::Scene& scene, const Vec3& at, const Vec3& up) {
     auto mat = vk::makeMaterial("Sparkle", Color::white());
     mat->blend = vk::BlendMode::Transparent;
     mat->unlit = true;
-    ps->material = mat;
+    ps->setSharedMaterial(mat);
     // Fill the fountain at once instead of letting it grow on screen.
     ps->simulate(2.0f);
 }

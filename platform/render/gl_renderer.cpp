@@ -78,7 +78,11 @@ GLuint link(const char* vs, const char* fs) {
     return p;
 }
 
-void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+// MeshInstance as vertex attributes 4..10: the model matrix's four columns,
+// then colour, emission and the texture's scale and offset.
+constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr GLuint kInstanceAttributes = 7;
+static_assert(sizeof(MeshInstance) == kInstanceAttributes * sizeof(glm::vec4), "MeshInstance is packed vec4s");
 
 }  // namespace
 
@@ -98,9 +102,8 @@ struct GlRenderer::Impl {
     bool ready = false;
 
     struct LitUniforms {
-        GLint viewProj, shadowMatrix, color, emission, texST, tex, shadowMap, ambient, sunDir, sunColor, hasSun,
-            shadowMode, shadowStrength, receive, unlit, lightCount, lightPos, lightDir, lightColor, lightParams,
-            cameraPos;
+        GLint viewProj, shadowMatrix, tex, shadowMap, ambient, sunDir, sunColor, hasSun, shadowMode, shadowStrength,
+            unlit, lightCount, lightPos, lightDir, lightColor, lightParams, cameraPos;
     } lit{};
     GLint shadowViewProj = -1;
     GLint dynViewProj = -1, dynTex = -1, dynAlphaOnly = -1;
@@ -127,11 +130,10 @@ bool GlRenderer::Impl::init() {
     if (!litProgram || !shadowProgram || !dynProgram || !uiProgram) return false;
 
     auto u = [&](const char* n) { return glGetUniformLocation(litProgram, n); };
-    lit = {u("uViewProj"),   u("uShadowMatrix"), u("uColor"),     u("uEmission"),      u("uTexST"),
-           u("uTex"),        u("uShadowMap"),    u("uAmbient"),   u("uSunDir"),        u("uSunColor"),
-           u("uHasSun"),     u("uShadowMode"),   u("uShadowStrength"), u("uReceive"),  u("uUnlit"),
-           u("uLightCount"), u("uLightPos"),     u("uLightDir"),  u("uLightColor"),    u("uLightParams"),
-           u("uCameraPos")};
+    lit = {u("uViewProj"),  u("uShadowMatrix"),   u("uTex"),      u("uShadowMap"),   u("uAmbient"),
+           u("uSunDir"),    u("uSunColor"),       u("uHasSun"),   u("uShadowMode"),  u("uShadowStrength"),
+           u("uUnlit"),     u("uLightCount"),     u("uLightPos"), u("uLightDir"),    u("uLightColor"),
+           u("uLightParams"), u("uCameraPos")};
     shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
     dynViewProj = glGetUniformLocation(dynProgram, "uViewProj");
     dynTex = glGetUniformLocation(dynProgram, "uTex");
@@ -230,9 +232,9 @@ GpuMesh* GlRenderer::Impl::upload(const Mesh& mesh) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        for (GLuint i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(4 + i);
-            glVertexAttribDivisor(4 + i, 1);
+        for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+            glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
         }
         glBindVertexArray(0);
     }
@@ -310,7 +312,7 @@ GLuint GlRenderer::Impl::texture(ImageStore::Id id) {
 
 void GlRenderer::Impl::uploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    size_t bytes = frame.instances.size() * sizeof(glm::mat4);
+    size_t bytes = frame.instances.size() * sizeof(MeshInstance);
     if (bytes > instanceBytes) {
         instanceBytes = std::max(bytes, instanceBytes * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), nullptr, GL_STREAM_DRAW);
@@ -321,9 +323,9 @@ void GlRenderer::Impl::uploadInstances() {
 void GlRenderer::Impl::bindInstances(GLuint vao, uint32_t firstInstance) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    size_t base = static_cast<size_t>(firstInstance) * sizeof(glm::mat4);
-    for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+    size_t base = static_cast<size_t>(firstInstance) * sizeof(MeshInstance);
+    for (GLuint i = 0; i < kInstanceAttributes; ++i)
+        glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                               reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
 }
 
@@ -411,23 +413,21 @@ void GlRenderer::Impl::litPass(const std::vector<MeshBatch>& batches) {
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
 
+    // Colour, emission and texture placement come with each instance; the
+    // batch's material only sets what its instances share.
     const Material* current = nullptr;
     for (const MeshBatch& b : batches) {
         GpuMesh* g = upload(*b.mesh);
         if (!g->indexCount) continue;
-        if (b.material != current) {
-            current = b.material;
-            const Material& m = *current;
-            setColor(lit.color, m.color);
-            glUniform3f(lit.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
-            glUniform4f(lit.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                        m.mainTextureOffset.y);
+        const Material& m = *b.material;
+        if (!current || current->mainTexture != m.mainTexture || current->unlit != m.unlit ||
+            current->blend != m.blend) {
+            current = &m;
             glUniform1i(lit.unlit, m.unlit ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture));
             if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        glUniform1i(lit.receive, b.receiveShadows ? 1 : 0);
         bindInstances(g->vao, b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));

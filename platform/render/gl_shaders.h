@@ -3,29 +3,35 @@
 
 namespace vk::shaders {
 
-// Flat-shaded, lit meshes: instance matrices in attributes 4..7, vertex
-// colour x material colour x texture, one directional light with a shadow
-// map plus a few point and spot lights, emission added last.
+// Flat-shaded, lit meshes: per instance the model matrix (attributes 4..7),
+// the material's colour, its emission (w: receives shadows) and its texture
+// scale and offset (8..10); vertex colour x material colour x texture, one
+// directional light with a shadow map plus a few point and spot lights,
+// emission added last.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aEmission;
+layout(location = 10) in vec4 aTexST;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
-uniform vec4 uTexST;
 out vec3 vWorld;
 flat out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec4 vShadow;
+flat out vec4 vEmission;
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
-    vColor = aColor;
-    vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = aTint * aColor;
+    vEmission = aEmission;
+    vUv = aUv * aTexST.xy + aTexST.zw;
     vShadow = uShadowMatrix * w;
     gl_Position = uViewProj * w;
 }
@@ -37,8 +43,7 @@ flat in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vEmission;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uAmbient;
@@ -47,7 +52,6 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uShadowMode;
 uniform float uShadowStrength;
-uniform int uReceive;
 uniform int uUnlit;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];
@@ -58,7 +62,7 @@ uniform vec3 uCameraPos;
 out vec4 fragColor;
 
 float sunShadow(float ndl) {
-    if (uShadowMode == 0 || uReceive == 0) return 1.0;
+    if (uShadowMode == 0 || vEmission.w < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     float bias = 0.0008 + 0.002 * (1.0 - ndl);
@@ -77,9 +81,9 @@ float sunShadow(float ndl) {
 }
 
 void main() {
-    vec4 albedo = uColor * vColor * texture(uTex, vUv);
+    vec4 albedo = vColor * texture(uTex, vUv);
     if (uUnlit != 0) {
-        fragColor = vec4(albedo.rgb + uEmission, albedo.a);
+        fragColor = vec4(albedo.rgb + vEmission.rgb, albedo.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -106,7 +110,7 @@ void main() {
         }
         light += c * max(dot(n, l), 0.0) * att;
     }
-    fragColor = vec4(albedo.rgb * light + uEmission, albedo.a);
+    fragColor = vec4(albedo.rgb * light + vEmission.rgb, albedo.a);
 }
 )";
 

@@ -25,6 +25,18 @@ std::vector<Vec3> LineRenderer::worldPoints() const {
     return out;
 }
 
+bool LineRenderer::worldBounds(Bounds& out) const {
+    bool first = true;
+    for (const Vec3& p : positions) growBounds(out, first, useWorldSpace ? p : transform().transformPoint(p));
+    return !first;
+}
+
+bool TrailRenderer::worldBounds(Bounds& out) const {
+    bool first = true;
+    for (const Point& p : points_) growBounds(out, first, p.position);
+    return !first;
+}
+
 void TrailRenderer::onEnable() {
     list();
     points_.clear();

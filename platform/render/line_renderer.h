@@ -3,19 +3,19 @@
 // TrailRenderer records the path of its object (a point whenever it has
 // moved minVertexDistance, each point living `time` seconds) and draws that
 // path the same way, fading from the newest point to the oldest. Both keep
-// their points on the CPU, so trails advance headless as well.
+// their points on the CPU, so trails advance headless as well. Colours are
+// multiplied by the material's colour.
 #pragma once
 
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/render/color.h"
-#include "platform/render/material.h"
 #include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
 
 namespace vk {
 
-class LineRenderer : public Component, public Listed<LineRenderer> {
+class LineRenderer : public Renderer, public Listed<LineRenderer> {
 public:
     std::vector<Vec3> positions;
     bool useWorldSpace = true;
@@ -24,7 +24,6 @@ public:
     float endWidth = 0.1f;
     Color startColor = Color::white();
     Color endColor = Color::white();
-    MaterialPtr material;
 
     void setPosition(int index, const Vec3& p);
     int positionCount() const { return static_cast<int>(positions.size()); }
@@ -32,11 +31,13 @@ public:
     // The points in world space, in order (the first again at the end when looped).
     std::vector<Vec3> worldPoints() const;
 
+    bool worldBounds(Bounds& out) const override;
+
     void onEnable() override { list(); }
     void onDisable() override { unlist(); }
 };
 
-class TrailRenderer : public Component, public Listed<TrailRenderer> {
+class TrailRenderer : public Renderer, public Listed<TrailRenderer> {
 public:
     float time = 1.0f;
     float minVertexDistance = 0.1f;
@@ -45,7 +46,6 @@ public:
     Color startColor = Color::white();
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     bool emitting = true;
-    MaterialPtr material;
 
     struct Point {
         Vec3 position;
@@ -55,6 +55,8 @@ public:
     const std::vector<Point>& points() const { return points_; }
     float age(const Point& p) const { return clock_ - p.born; }
     void clear() { points_.clear(); }
+
+    bool worldBounds(Bounds& out) const override;
 
     void onEnable() override;
     void onDisable() override { unlist(); }

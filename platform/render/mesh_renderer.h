@@ -1,35 +1,26 @@
 // MeshRenderer: draws a mesh with its first material (the others are kept
-// for code that sorts or swaps materials by name). Renderers that share a
-// mesh and a material are drawn together in one instanced call.
+// for code that sorts or swaps materials by name). Opaque renderers that
+// share a mesh and a texture are drawn together in one instanced call, each
+// with its own material's colour, emission and texture offset and scale.
 #pragma once
 
-#include <vector>
-
-#include "platform/core/component.h"
-#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
 
 namespace vk {
 
-enum class ShadowCastingMode { Off, On };
-
-class MeshRenderer : public Component, public Listed<MeshRenderer> {
+class MeshRenderer : public Renderer, public Listed<MeshRenderer> {
 public:
     MeshPtr mesh;
-    std::vector<MaterialPtr> materials;
-    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
-    bool receiveShadows = true;
 
-    // The first material, or null.
-    Material* sharedMaterial() const { return materials.empty() ? nullptr : materials.front().get(); }
-    void setMaterial(MaterialPtr m) {
-        if (materials.empty()) materials.push_back(std::move(m));
-        else materials.front() = std::move(m);
-    }
+    bool worldBounds(Bounds& out) const override;
 
     void onEnable() override { list(); }
     void onDisable() override { unlist(); }
+
+protected:
+    const Material& defaultMaterial() const override { return defaultLitMaterial(); }
 };
 
 }  // namespace vk

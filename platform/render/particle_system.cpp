@@ -50,6 +50,17 @@ float ParticleSystem::random01() {
 
 float ParticleSystem::range(const MinMax& m) { return m.min + (m.max - m.min) * random01(); }
 
+bool ParticleSystem::worldBounds(Bounds& out) const {
+    bool first = true;
+    for (const Particle& p : particles_) {
+        Vec3 c = worldPosition(p);
+        Vec3 h(currentSize(p) * 0.5f);
+        growBounds(out, first, c - h);
+        growBounds(out, first, c + h);
+    }
+    return !first;
+}
+
 void ParticleSystem::play(bool withChildren) {
     if (!playing_) {
         playing_ = true;

@@ -9,16 +9,18 @@
 // jump an effect to its settled state) does not cost more than a few
 // lifetimes of simulation: only the last lifetime of a long step can leave
 // live particles, so the rest is skipped.
+//
+// The system is its own renderer: disabling it hides it, and like any
+// disabled component it does not advance meanwhile.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/render/color.h"
-#include "platform/render/material.h"
 #include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
 
 namespace vk {
 
@@ -47,7 +49,7 @@ enum class ParticleSimulationSpace { Local, World };
 enum class ParticleShape { Point, Sphere, Cone };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
-class ParticleSystem : public Component, public Listed<ParticleSystem> {
+class ParticleSystem : public Renderer, public Listed<ParticleSystem> {
 public:
     float duration = 5.0f;
     bool looping = true;
@@ -94,7 +96,6 @@ public:
         Color end{1.0f, 1.0f, 1.0f, 0.0f};
     } colorOverLifetime;
 
-    MaterialPtr material;
     uint32_t randomSeed = 0;  // 0: a different sequence per system
 
     // Overrides for emit(params, count); unset fields take the usual start values.
@@ -133,6 +134,9 @@ public:
     Color currentColor(const Particle& p) const;
     // A particle's position in world space.
     Vec3 worldPosition(const Particle& p) const;
+
+    // Round the live particles (their sizes included).
+    bool worldBounds(Bounds& out) const override;
 
     void awake() override;
     void onEnable() override { list(); }

@@ -1,5 +1,5 @@
-// What one camera draws in one frame, worked out on the CPU: instance
-// matrices and batches of (mesh, material) for the lit meshes, the shadow
+// What one camera draws in one frame, worked out on the CPU: per-instance
+// values and batches of (mesh, draw state) for the lit meshes, the shadow
 // casters, camera-facing geometry for particles, lines, trails, sprites and
 // text, and the lights. RenderSubmit fills it without touching OpenGL (so
 // it can be measured and tested anywhere); the GL side only uploads and
@@ -21,12 +21,22 @@ namespace vk {
 class Material;
 class Mesh;
 
+// One drawn mesh: where it stands and the numbers of its material, so that
+// objects whose materials differ only by numbers share one draw call.
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 emission{0.0f};                  // rgb; w is 1 where it receives shadows
+    glm::vec4 texST{1.0f, 1.0f, 0.0f, 0.0f};   // main texture scale (xy) and offset (zw)
+};
+
 struct MeshBatch {
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;  // null for shadow batches
+    // The first instance's material: its texture, blend and lighting mode
+    // hold for the whole batch (null for shadow batches).
+    const Material* material = nullptr;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
-    bool receiveShadows = true;
 };
 
 struct DynamicVertex {
@@ -42,7 +52,8 @@ struct DynamicBatch {
     uint32_t indexCount = 0;
     bool additive = false;
     bool alphaOnly = false;  // font atlas: coverage in alpha
-    float depth = 0.0f;      // for back-to-front order
+    int sortingOrder = 0;    // drawn in this order first,
+    float depth = 0.0f;      // then back to front
 };
 
 struct FrameLight {
@@ -64,14 +75,14 @@ struct RenderFrame {
     Color clearColor = Color::black();
     int clearFlags = 0;  // CameraClearFlags as int
 
-    std::vector<glm::mat4> instances;
-    std::vector<MeshBatch> opaque;       // by material, then mesh
-    std::vector<MeshBatch> transparent;  // back to front
+    std::vector<MeshInstance> instances;
+    std::vector<MeshBatch> opaque;       // by texture and lighting mode, then mesh
+    std::vector<MeshBatch> transparent;  // by queue and sorting order, then back to front
     std::vector<MeshBatch> shadowCasters;  // by mesh
 
     std::vector<DynamicVertex> dynamicVertices;
     std::vector<uint32_t> dynamicIndices;
-    std::vector<DynamicBatch> dynamicBatches;  // back to front
+    std::vector<DynamicBatch> dynamicBatches;  // by sorting order, then back to front
 
     Color ambient = Color::black();
     bool hasSun = false;

@@ -27,7 +27,8 @@
 namespace vk {
 
 void RenderFrame::clear() {
-    instances.clear();
+    // instances is resized, not cleared: every entry is written again, and
+    // a frame of the same size then costs no fill.
     opaque.clear();
     transparent.clear();
     shadowCasters.clear();
@@ -39,21 +40,6 @@ void RenderFrame::clear() {
 }
 
 namespace {
-
-const Material& defaultMaterial() {
-    static Material m("Default", Color::white());
-    return m;
-}
-
-const Material& defaultParticleMaterial() {
-    static Material m = [] {
-        Material p("Default-Particle", Color::white());
-        p.blend = BlendMode::Transparent;
-        p.unlit = true;
-        return p;
-    }();
-    return m;
-}
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -81,14 +67,22 @@ void worldSphere(const Mesh& mesh, const glm::mat4& model, Vec3& center, float& 
 
 bool inScene(const Component& c, const Scene& scene) { return &c.gameObject().scene() == &scene; }
 
+// What may share a draw call with what: everything of a material but its
+// numbers (colour, emission, texture offset and scale), which travel per
+// instance.
+uint64_t drawState(const Material& m) {
+    return (static_cast<uint64_t>(m.mainTexture) << 8) | (static_cast<uint64_t>(m.blend) << 1) | (m.unlit ? 1u : 0u);
+}
+
 struct Candidate {
-    uint64_t materialId;
+    uint64_t state;
     uint64_t meshId;
-    bool receive;
     const Mesh* mesh;
     const Material* material;
     const glm::mat4* model;
     float depth;
+    int order;
+    bool receive;
 };
 
 uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -97,13 +91,14 @@ class DynamicWriter {
 public:
     explicit DynamicWriter(RenderFrame& f) : f_(f) {}
 
-    void begin(const Material* m, ImageStore::Id texture, bool additive, float depth, bool alphaOnly = false) {
+    void begin(const Material* m, ImageStore::Id texture, bool additive, int order, float depth, bool alphaOnly = false) {
         DynamicBatch b;
         b.material = m;
         b.texture = texture;
         b.firstIndex = static_cast<uint32_t>(f_.dynamicIndices.size());
         b.additive = additive;
         b.alphaOnly = alphaOnly;
+        b.sortingOrder = order;
         b.depth = depth;
         f_.dynamicBatches.push_back(b);
     }
@@ -229,47 +224,54 @@ void collectMeshes(const Camera& camera, const Scene& scene, const Frustum& frus
         const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->triangles.empty() || !inScene(*r, scene)) continue;
         if (!camera.seesLayer(r->gameObject().layer())) continue;
-        const Material* mat = r->sharedMaterial() ? r->sharedMaterial() : &defaultMaterial();
+        const Material* mat = &r->drawMaterial();
         const glm::mat4& model = r->transform().localToWorldMatrix();
         Vec3 c;
         float radius;
         worldSphere(*mesh, model, c, radius);
         float depth = glm::dot(c - eye, fwd);
-        Candidate cand{mat->id(), mesh->id(), r->receiveShadows, mesh, mat, &model, depth};
+        Candidate cand{drawState(*mat), mesh->id(), mesh, mat, &model, depth, r->sortingOrder, r->receiveShadows};
         if (out.sunShadows && r->shadowCastingMode == ShadowCastingMode::On && !mat->transparent() &&
             depth + radius > 0.0f && depth - radius < shadowReach)
             casters.push_back(cand);
         if (!frustum.sees(c, radius)) continue;
         (mat->transparent() ? transparent : opaque).push_back(cand);
     }
-    auto byState = [](const Candidate& a, const Candidate& b) {
-        if (a.materialId != b.materialId) return a.materialId < b.materialId;
-        if (a.meshId != b.meshId) return a.meshId < b.meshId;
-        return a.receive < b.receive;
-    };
-    std::sort(opaque.begin(), opaque.end(), byState);
+    std::sort(opaque.begin(), opaque.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.state != b.state) return a.state < b.state;
+        return a.meshId < b.meshId;
+    });
     std::sort(casters.begin(), casters.end(),
               [](const Candidate& a, const Candidate& b) { return a.meshId < b.meshId; });
+    // Order decides here; only neighbours that happen to share mesh and state
+    // are drawn together.
     std::sort(transparent.begin(), transparent.end(), [](const Candidate& a, const Candidate& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
     });
 
-    out.instances.reserve(opaque.size() + transparent.size() + casters.size());
+    out.instances.resize(opaque.size() + transparent.size() + casters.size());
+    MeshInstance* next = out.instances.data();
+    uint32_t written = 0;
     auto emit = [&](const std::vector<Candidate>& list, std::vector<MeshBatch>& batches, bool withMaterial) {
         for (const Candidate& c : list) {
             bool same = !batches.empty() && batches.back().mesh == c.mesh &&
-                        (!withMaterial || (batches.back().material == c.material &&
-                                           batches.back().receiveShadows == c.receive));
-            if (!same) {
-                MeshBatch b;
-                b.mesh = c.mesh;
-                b.material = withMaterial ? c.material : nullptr;
-                b.firstInstance = static_cast<uint32_t>(out.instances.size());
-                b.receiveShadows = c.receive;
-                batches.push_back(b);
+                        (!withMaterial || drawState(*batches.back().material) == c.state);
+            if (!same) batches.push_back({c.mesh, withMaterial ? c.material : nullptr, written, 0});
+            MeshInstance& in = *next++;
+            in.model = *c.model;
+            if (withMaterial) {
+                const Material& m = *c.material;
+                in.color = {m.color.r, m.color.g, m.color.b, m.color.a};
+                in.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, c.receive ? 1.0f : 0.0f};
+                in.texST = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y};
+            } else {
+                in.color = glm::vec4(1.0f);
+                in.emission = glm::vec4(0.0f);
+                in.texST = {1.0f, 1.0f, 0.0f, 0.0f};
             }
-            out.instances.push_back(*c.model);
+            ++written;
             ++batches.back().instanceCount;
         }
     };
@@ -286,10 +288,10 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
 
     for (const ParticleSystem* ps : ParticleSystem::all()) {
         if (ps->particles().empty() || !inScene(*ps, scene) || !camera.seesLayer(ps->gameObject().layer())) continue;
-        const Material* m = ps->material ? ps->material.get() : &defaultParticleMaterial();
+        const Material* m = &ps->drawMaterial();
         // Untextured particles are soft dots rather than hard squares.
         ImageStore::Id tex = m->mainTexture == ImageStore::kWhite ? softParticleImage() : m->mainTexture;
-        w.begin(m, tex, m->blend == BlendMode::Additive, depthOf(ps->transform().position()));
+        w.begin(m, tex, m->blend == BlendMode::Additive, ps->sortingOrder, depthOf(ps->transform().position()));
         for (const Particle& p : ps->particles()) {
             Vec3 c = ps->worldPosition(p);
             float h = ps->currentSize(p) * 0.5f;
@@ -312,8 +314,8 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
             if (i > 0) run += glm::distance(pts[i - 1], pts[i]);
             along[i] = total > 0.0f ? run / total : 0.0f;
         }
-        const Material* m = lr->material ? lr->material.get() : &defaultParticleMaterial();
-        w.begin(m, m->mainTexture, m->blend == BlendMode::Additive, depthOf(pts[pts.size() / 2]));
+        const Material* m = &lr->drawMaterial();
+        w.begin(m, m->mainTexture, m->blend == BlendMode::Additive, lr->sortingOrder, depthOf(pts[pts.size() / 2]));
         ribbon(w, pts, along, eye, lr->startWidth, lr->endWidth, lr->startColor * m->color, lr->endColor * m->color);
         w.end();
     }
@@ -329,8 +331,8 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
             pts.push_back(it->position);
             along.push_back(std::clamp(tr->age(*it) / life, 0.0f, 1.0f));
         }
-        const Material* m = tr->material ? tr->material.get() : &defaultParticleMaterial();
-        w.begin(m, m->mainTexture, m->blend == BlendMode::Additive, depthOf(pts.front()));
+        const Material* m = &tr->drawMaterial();
+        w.begin(m, m->mainTexture, m->blend == BlendMode::Additive, tr->sortingOrder, depthOf(pts.front()));
         ribbon(w, pts, along, eye, tr->startWidth, tr->endWidth, tr->startColor * m->color, tr->endColor * m->color);
         w.end();
     }
@@ -343,8 +345,10 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
         Vec2 lo = -sr->pivot * sr->size, hi = (Vec2(1.0f) - sr->pivot) * sr->size;
         auto at = [&](float x, float y) { return t.transformPoint({x, y, 0.0f}); };
         Vec2 uv0(sr->flipX ? 1.0f : 0.0f, sr->flipY ? 1.0f : 0.0f), uv1(sr->flipX ? 0.0f : 1.0f, sr->flipY ? 0.0f : 1.0f);
-        w.begin(nullptr, sr->sprite, false, depthOf(origin) - static_cast<float>(sr->sortingOrder) * 1e-3f);
-        w.quad(at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y), sr->color, sr->color, uv0, uv1);
+        const Material* m = &sr->drawMaterial();
+        Color col = sr->color * m->color;
+        w.begin(m, sr->sprite, m->blend == BlendMode::Additive, sr->sortingOrder, depthOf(origin));
+        w.quad(at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y), col, col, uv0, uv1);
         w.end();
     }
 
@@ -354,17 +358,22 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
         ImageStore::Id atlas = wt->layoutQuads(quads);
         if (quads.empty()) continue;
         const Transform& t = wt->transform();
-        w.begin(nullptr, atlas, false, depthOf(t.position()), true);
+        const Material* m = &wt->drawMaterial();
+        w.begin(m, atlas, m->blend == BlendMode::Additive, wt->sortingOrder, depthOf(t.position()), true);
         for (const WorldText::Quad& q : quads) {
             auto at = [&](float x, float y) { return t.transformPoint({x, y, 0.0f}); };
-            w.quad(at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), q.color, q.color, {q.u0, q.v0},
+            Color col = q.color * m->color;
+            w.quad(at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1), col, col, {q.u0, q.v0},
                    {q.u1, q.v1});
         }
         w.end();
     }
 
     std::stable_sort(out.dynamicBatches.begin(), out.dynamicBatches.end(),
-                     [](const DynamicBatch& a, const DynamicBatch& b) { return a.depth > b.depth; });
+                     [](const DynamicBatch& a, const DynamicBatch& b) {
+                         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                         return a.depth > b.depth;
+                     });
 }
 
 }  // namespace

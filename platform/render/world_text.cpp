@@ -1,6 +1,9 @@
 #include "platform/render/world_text.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/core/transform.h"
 
 namespace vk {
 
@@ -22,6 +25,17 @@ ImageStore::Id WorldText::layoutQuads(std::vector<Quad>& out) const {
         out.push_back({g.x0 * s, g.y0 * s, g.x1 * s, g.y1 * s, g.u0, g.v0, g.u1, g.v1, c});
     }
     return layout.atlas;
+}
+
+bool WorldText::worldBounds(Bounds& out) const {
+    std::vector<Quad> quads;
+    layoutQuads(quads);
+    const Transform& t = transform();
+    bool first = true;
+    for (const Quad& q : quads)
+        for (auto [x, y] : {std::pair{q.x0, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {q.x0, q.y1}})
+            growBounds(out, first, t.transformPoint({x, y, 0.0f}));
+    return !first;
 }
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "platform/core/engine.h"
@@ -60,23 +61,32 @@ protected:
     vk::Camera* cam = nullptr;
 };
 
-TEST_F(Submit, SharedMeshesAndMaterialsBecomeOneInstancedBatchEach) {
+TEST_F(Submit, OneInstancedBatchPerMeshWhateverTheColours) {
     std::vector<vk::MeshPtr> meshes = {vk::meshkit::box(), vk::meshkit::icosphere(0.5f, 1), vk::meshkit::cone()};
     std::vector<vk::MaterialPtr> mats = {vk::makeMaterial("A", vk::rgb(1, 0, 0)), vk::makeMaterial("B", vk::rgb(0, 1, 0))};
-    for (int i = 0; i < 60; ++i)
-        object(meshes[static_cast<size_t>(i) % 3], mats[static_cast<size_t>(i / 3) % 2],
-               {static_cast<float>(i % 8) - 4.0f, static_cast<float>(i / 8) - 4.0f, 0.0f});
-    vk::RenderFrame f = build();
-    EXPECT_EQ(f.opaque.size(), 6u);
-    EXPECT_EQ(instancesIn(f.opaque), 60u);
-    std::set<std::pair<const vk::Mesh*, const vk::Material*>> seen;
-    for (const vk::MeshBatch& b : f.opaque) {
-        EXPECT_TRUE(seen.insert({b.mesh, b.material}).second) << "a state pair split over two batches";
-        EXPECT_EQ(b.instanceCount, 10u);
-        // The batch's instance range holds matrices of renderers with that mesh.
-        for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) EXPECT_LT(i, f.instances.size());
+    std::map<const vk::Mesh*, std::multiset<float>> redsByMesh;
+    for (int i = 0; i < 60; ++i) {
+        const vk::MaterialPtr& mat = mats[static_cast<size_t>(i / 3) % 2];
+        const vk::MeshPtr& mesh = meshes[static_cast<size_t>(i) % 3];
+        object(mesh, mat, {static_cast<float>(i % 8) - 4.0f, static_cast<float>(i / 8) - 4.0f, 0.0f});
+        redsByMesh[mesh.get()].insert(mat->color.r);
     }
-    EXPECT_EQ(f.drawCalls(), 6);
+    vk::RenderFrame f = build();
+    ASSERT_EQ(f.opaque.size(), 3u);
+    EXPECT_EQ(instancesIn(f.opaque), 60u);
+    std::set<const vk::Mesh*> seen;
+    for (const vk::MeshBatch& b : f.opaque) {
+        EXPECT_TRUE(seen.insert(b.mesh).second) << "a mesh split over two batches";
+        ASSERT_EQ(b.instanceCount, 20u);
+        // Each instance carries its own renderer's colour: ten red, ten green.
+        std::multiset<float> reds;
+        for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+            ASSERT_LT(i, f.instances.size());
+            reds.insert(f.instances[i].color.r);
+        }
+        EXPECT_EQ(reds, redsByMesh[b.mesh]);
+    }
+    EXPECT_EQ(f.drawCalls(), 3);
 }
 
 TEST_F(Submit, CullsByFrustumLayerAndEnabledState) {
@@ -112,7 +122,7 @@ TEST_F(Submit, TransparentThingsComeBackToFront) {
     float last = 1e9f;
     for (const vk::MeshBatch& b : f.transparent)
         for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
-            float z = f.instances[i][3].z;
+            float z = f.instances[i].model[3].z;
             EXPECT_LT(z, last);
             last = z;
         }
