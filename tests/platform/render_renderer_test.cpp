@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -94,10 +95,13 @@ const Kind kKinds[] = {
 class RendererKinds : public ::testing::TestWithParam<Kind> {
 protected:
     RendererKinds() {
+        // World text needs the bundled font.
+        vk::Resources::setAssetsFolder(std::string(VANTORAK_SOURCE_DIR) + "/assets");
         vk::GameObject& go = scene().createObject("Camera");
         go.transform().setPosition({0.0f, 0.0f, -20.0f});
         cam = go.addComponent<vk::Camera>();
     }
+    ~RendererKinds() override { vk::Resources::setAssetsFolder({}); }
     vk::Scene& scene() { return engine.scene(); }
 
     // An object of this row's kind at x, under a parent so the look-up goes
