@@ -76,14 +76,102 @@ uint64_t drawState(const Material& m) {
 
 struct Candidate {
     uint64_t state;
-    uint64_t meshId;
     const Mesh* mesh;
     const Material* material;
     const glm::mat4* model;
     float depth;
     int order;
+    uint32_t group;
     bool receive;
 };
+
+// Puts draws into batches by (state, mesh) without sorting the draws: each
+// new key gets a group from a small open-addressed table as the draws come,
+// the few groups are put in key order (so batches come in the same order
+// every frame), and each draw's instance is then written straight to its
+// group's place in the instance buffer.
+class Grouper {
+public:
+    struct Group {
+        uint64_t state;
+        uint64_t meshId;
+        const Mesh* mesh;
+        const Material* material;  // the first draw's
+        uint32_t count;
+        uint32_t next;  // where its next instance goes
+    };
+
+    void clear() {
+        groups_.clear();
+        std::fill(table_.begin(), table_.end(), kEmpty);
+    }
+    uint32_t add(uint64_t state, const Mesh& mesh, const Material* material) {
+        if (table_.empty() || (groups_.size() + 1) * 2 > table_.size()) grow();
+        uint64_t meshId = mesh.id();
+        size_t mask = table_.size() - 1;
+        for (size_t i = hash(state, meshId) & mask;; i = (i + 1) & mask) {
+            uint32_t g = table_[i];
+            if (g == kEmpty) {
+                table_[i] = static_cast<uint32_t>(groups_.size());
+                groups_.push_back({state, meshId, &mesh, material, 1, 0});
+                return table_[i];
+            }
+            if (groups_[g].state == state && groups_[g].meshId == meshId) {
+                ++groups_[g].count;
+                return g;
+            }
+        }
+    }
+    // Lays the groups out from `first` on in key order and adds their batches.
+    void layOut(uint32_t first, std::vector<MeshBatch>& batches, bool withMaterial) {
+        order_.resize(groups_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+            const Group &ga = groups_[a], &gb = groups_[b];
+            return ga.state != gb.state ? ga.state < gb.state : ga.meshId < gb.meshId;
+        });
+        for (uint32_t g : order_) {
+            Group& group = groups_[g];
+            group.next = first;
+            batches.push_back({group.mesh, withMaterial ? group.material : nullptr, first, group.count});
+            first += group.count;
+        }
+    }
+    uint32_t place(uint32_t group) { return groups_[group].next++; }
+
+private:
+    static constexpr uint32_t kEmpty = ~0u;
+    static size_t hash(uint64_t state, uint64_t meshId) {
+        uint64_t h = (meshId * 0x9e3779b97f4a7c15ull) ^ (state * 0xc2b2ae3d27d4eb4full);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+    void grow() {
+        table_.assign(std::max<size_t>(64, table_.size() * 2), kEmpty);
+        size_t mask = table_.size() - 1;
+        for (uint32_t g = 0; g < groups_.size(); ++g) {
+            size_t i = hash(groups_[g].state, groups_[g].meshId) & mask;
+            while (table_[i] != kEmpty) i = (i + 1) & mask;
+            table_[i] = g;
+        }
+    }
+    std::vector<Group> groups_;
+    std::vector<uint32_t> table_;
+    std::vector<uint32_t> order_;
+};
+
+void writeInstance(MeshInstance& in, const Candidate& c, bool withMaterial) {
+    in.model = *c.model;
+    if (withMaterial) {
+        const Material& m = *c.material;
+        in.color = {m.color.r, m.color.g, m.color.b, m.color.a};
+        in.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, c.receive ? 1.0f : 0.0f};
+        in.texST = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y};
+    } else {
+        in.color = glm::vec4(1.0f);
+        in.emission = glm::vec4(0.0f);
+        in.texST = {1.0f, 1.0f, 0.0f, 0.0f};
+    }
+}
 
 uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -214,9 +302,12 @@ void collectLights(const Camera& camera, const Scene& scene, RenderFrame& out) {
 
 void collectMeshes(const Camera& camera, const Scene& scene, const Frustum& frustum, RenderFrame& out) {
     static std::vector<Candidate> opaque, transparent, casters;
+    static Grouper opaqueGroups, casterGroups;
     opaque.clear();
     transparent.clear();
     casters.clear();
+    opaqueGroups.clear();
+    casterGroups.clear();
     Vec3 eye = camera.transform().position();
     Vec3 fwd = camera.transform().forward();
     float shadowReach = RenderSettings::current().shadowDistance;
@@ -230,19 +321,20 @@ void collectMeshes(const Camera& camera, const Scene& scene, const Frustum& frus
         float radius;
         worldSphere(*mesh, model, c, radius);
         float depth = glm::dot(c - eye, fwd);
-        Candidate cand{drawState(*mat), mesh->id(), mesh, mat, &model, depth, r->sortingOrder, r->receiveShadows};
+        Candidate cand{drawState(*mat), mesh, mat, &model, depth, r->sortingOrder, 0, r->receiveShadows};
         if (out.sunShadows && r->shadowCastingMode == ShadowCastingMode::On && !mat->transparent() &&
-            depth + radius > 0.0f && depth - radius < shadowReach)
+            depth + radius > 0.0f && depth - radius < shadowReach) {
+            cand.group = casterGroups.add(0, *mesh, nullptr);
             casters.push_back(cand);
+        }
         if (!frustum.sees(c, radius)) continue;
-        (mat->transparent() ? transparent : opaque).push_back(cand);
+        if (mat->transparent()) {
+            transparent.push_back(cand);
+        } else {
+            cand.group = opaqueGroups.add(cand.state, *mesh, mat);
+            opaque.push_back(cand);
+        }
     }
-    std::sort(opaque.begin(), opaque.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.state != b.state) return a.state < b.state;
-        return a.meshId < b.meshId;
-    });
-    std::sort(casters.begin(), casters.end(),
-              [](const Candidate& a, const Candidate& b) { return a.meshId < b.meshId; });
     // Order decides here; only neighbours that happen to share mesh and state
     // are drawn together.
     std::sort(transparent.begin(), transparent.end(), [](const Candidate& a, const Candidate& b) {
@@ -252,32 +344,24 @@ void collectMeshes(const Camera& camera, const Scene& scene, const Frustum& frus
     });
 
     out.instances.resize(opaque.size() + transparent.size() + casters.size());
-    MeshInstance* next = out.instances.data();
-    uint32_t written = 0;
-    auto emit = [&](const std::vector<Candidate>& list, std::vector<MeshBatch>& batches, bool withMaterial) {
-        for (const Candidate& c : list) {
-            bool same = !batches.empty() && batches.back().mesh == c.mesh &&
-                        (!withMaterial || drawState(*batches.back().material) == c.state);
-            if (!same) batches.push_back({c.mesh, withMaterial ? c.material : nullptr, written, 0});
-            MeshInstance& in = *next++;
-            in.model = *c.model;
-            if (withMaterial) {
-                const Material& m = *c.material;
-                in.color = {m.color.r, m.color.g, m.color.b, m.color.a};
-                in.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, c.receive ? 1.0f : 0.0f};
-                in.texST = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y};
-            } else {
-                in.color = glm::vec4(1.0f);
-                in.emission = glm::vec4(0.0f);
-                in.texST = {1.0f, 1.0f, 0.0f, 0.0f};
-            }
-            ++written;
-            ++batches.back().instanceCount;
-        }
-    };
-    emit(opaque, out.opaque, true);
-    emit(transparent, out.transparent, true);
-    emit(casters, out.shadowCasters, false);
+    MeshInstance* instances = out.instances.data();
+    auto transparentFirst = static_cast<uint32_t>(opaque.size());
+    auto casterFirst = static_cast<uint32_t>(opaque.size() + transparent.size());
+
+    opaqueGroups.layOut(0, out.opaque, true);
+    for (const Candidate& c : opaque) writeInstance(instances[opaqueGroups.place(c.group)], c, true);
+
+    uint32_t at = transparentFirst;
+    for (const Candidate& c : transparent) {
+        bool same = !out.transparent.empty() && out.transparent.back().mesh == c.mesh &&
+                    drawState(*out.transparent.back().material) == c.state;
+        if (!same) out.transparent.push_back({c.mesh, c.material, at, 0});
+        ++out.transparent.back().instanceCount;
+        writeInstance(instances[at++], c, true);
+    }
+
+    casterGroups.layOut(casterFirst, out.shadowCasters, false);
+    for (const Candidate& c : casters) writeInstance(instances[casterGroups.place(c.group)], c, false);
 }
 
 void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& frustum, RenderFrame& out) {

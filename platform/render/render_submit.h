@@ -1,6 +1,7 @@
 // RenderSubmit: the CPU side of drawing a camera's view. It walks the
 // enabled renderers and lights, culls by layer mask and view frustum,
-// groups meshes by material and mesh into instanced batches, sorts the
+// groups opaque meshes by mesh and draw state (texture, lighting mode) into
+// instanced batches that carry each material's numbers per instance, sorts the
 // transparent things back to front and expands particles, lines, trails
 // and sprites into camera-facing quads. It never calls OpenGL.
 #pragma once

@@ -90,6 +90,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"Unlit", [](vk::Material& m) { m.unlit = true; }, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Batching, ManyMeshesEachGetOneBatchHoldingExactlyTheirObjects) {
+    // More meshes than the grouping table first has room for.
+    std::vector<vk::MeshPtr> meshes;
+    for (int i = 0; i < 150; ++i) meshes.push_back(vk::meshkit::box(Vec3(0.1f)));
+    auto red = vk::makeMaterial("Red", vk::rgb(1, 0, 0)), blue = vk::makeMaterial("Blue", vk::rgb(0, 0, 1));
+    // Mesh k stands at its own grid point, red in front and blue behind.
+    for (int i = 0; i < 300; ++i) {
+        int k = i % 150;
+        object(meshes[static_cast<size_t>(k)], i < 150 ? red : blue,
+               {static_cast<float>(k % 15) * 0.4f - 3.0f, static_cast<float>(k / 15) * 0.4f - 2.0f, i < 150 ? 0.0f : 1.0f});
+    }
+    vk::RenderFrame f = build();
+    ASSERT_EQ(f.opaque.size(), 150u);
+    uint32_t expectFirst = 0;
+    for (const vk::MeshBatch& b : f.opaque) {
+        EXPECT_EQ(b.firstInstance, expectFirst) << "batches tile the instance buffer";
+        ASSERT_EQ(b.instanceCount, 2u);
+        expectFirst += b.instanceCount;
+        const vk::MeshInstance& one = f.instances[b.firstInstance];
+        const vk::MeshInstance& two = f.instances[b.firstInstance + 1];
+        EXPECT_EQ(one.color.r + two.color.r, 1.0f) << "one red and one blue";
+        EXPECT_EQ(glm::vec2(one.model[3]), glm::vec2(two.model[3])) << "both from the batch's own mesh";
+        EXPECT_EQ(std::abs(one.model[3].z - two.model[3].z), 1.0f);
+    }
+    // The same draws come out in the same order next frame.
+    vk::RenderFrame again = build();
+    ASSERT_EQ(again.opaque.size(), f.opaque.size());
+    for (size_t i = 0; i < f.opaque.size(); ++i) EXPECT_EQ(again.opaque[i].mesh, f.opaque[i].mesh);
+}
+
 TEST_F(Batching, ShadowReceivingIsPerInstance) {
     auto mesh = vk::meshkit::box();
     auto mat = vk::makeMaterial("M", vk::Color::white());
