@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> logger;
-    std::vector<std::string> secrets;
+    SecretScrubber secrets;
     std::map<int, Sink> sinks;
     int nextSink = 1;
     Level minimum = Level::Info;
@@ -35,16 +36,6 @@ spdlog::level::level_enum toSpd(Level l) {
     return spdlog::level::info;
 }
 
-std::string scrub(std::string_view message, const std::vector<std::string>& secrets) {
-    std::string out(message);
-    for (const auto& s : secrets) {
-        for (size_t pos = out.find(s); pos != std::string::npos; pos = out.find(s, pos + 3)) {
-            out.replace(pos, s.size(), "***");
-        }
-    }
-    return out;
-}
-
 // Keeps `keep` old logs: vantorak.log -> vantorak.1.log -> ... -> vantorak.N.log.
 void rotate(const std::filesystem::path& dir, int keep) {
     std::error_code ec;
@@ -55,7 +46,67 @@ void rotate(const std::filesystem::path& dir, int keep) {
     }
 }
 
+// The key as curl percent-encodes it in a form body: all but letters, digits and -._~.
+std::string percentEncoded(std::string_view text) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+                     c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool endsValue(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || c == '&' || c == ',' || c == ';' || c == '}' || c == ']' ||
+           c == ')' || c == '#' || c == '"' || c == '\'';
+}
+
+// Whether line[pos, pos + size) is a whole value: "=" or ":" before it (then
+// spaces, then maybe a quote), and after it that quote or a separator or the end.
+bool standsAsValue(std::string_view line, size_t pos, size_t size) {
+    size_t before = pos;
+    char quote = 0;
+    if (before > 0 && (line[before - 1] == '"' || line[before - 1] == '\'')) quote = line[--before];
+    while (before > 0 && (line[before - 1] == ' ' || line[before - 1] == '\t')) --before;
+    if (before == 0 || (line[before - 1] != '=' && line[before - 1] != ':')) return false;
+    size_t end = pos + size;
+    if (quote) return end < line.size() && line[end] == quote;
+    return end == line.size() || endsValue(line[end]);
+}
+
 }  // namespace
+
+void SecretScrubber::add(const std::string& secret) {
+    if (secret.empty()) return;
+    bool anywhere = secret.size() >= kAnywhereLength;
+    forms_.push_back({secret, anywhere});
+    std::string encoded = percentEncoded(secret);
+    if (encoded != secret) forms_.push_back({std::move(encoded), anywhere});
+}
+
+std::string SecretScrubber::scrub(std::string_view line) const {
+    static constexpr std::string_view kMask = "***";
+    std::string out(line);
+    for (const Form& f : forms_) {
+        for (size_t pos = out.find(f.text); pos != std::string::npos;) {
+            if (f.anywhere || standsAsValue(out, pos, f.text.size())) {
+                out.replace(pos, f.text.size(), kMask);
+                pos = out.find(f.text, pos + kMask.size());
+            } else {
+                pos = out.find(f.text, pos + 1);
+            }
+        }
+    }
+    return out;
+}
 
 void init(const Options& options) {
     State& s = state();
@@ -90,7 +141,7 @@ void addSecret(std::string secret) {
     if (secret.empty()) return;
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.secrets.push_back(std::move(secret));
+    s.secrets.add(secret);
 }
 
 int addSink(Sink sink) {
@@ -110,7 +161,7 @@ void removeSink(int id) {
 void write(Level level, std::string_view message) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    std::string line = s.secrets.empty() ? std::string(message) : scrub(message, s.secrets);
+    std::string line = s.secrets.empty() ? std::string(message) : s.secrets.scrub(message);
     for (auto& [id, sink] : s.sinks) sink(level, line);
     if (s.logger && level >= s.minimum) s.logger->log(toSpd(level), "{}", line);
 }

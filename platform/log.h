@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -25,8 +26,32 @@ struct Options {
 void init(const Options& options);
 void shutdown();
 
-// Blanks every later occurrence of `secret` in log lines. Empty secrets are ignored.
+// Blanks `secret` in every later log line, and its percent-encoded form as a
+// form body carries it. Empty secrets are ignored. See SecretScrubber for where.
 void addSecret(std::string secret);
+
+// The blanking rules on their own. A secret of kAnywhereLength characters or
+// more is blanked wherever it appears. A shorter one is blanked only where it
+// stands as a whole value: after "=" or ":" (spaces allowed between), quoted
+// or not, and followed by the closing quote, a separator or the line's end
+// (key=VALUE, a=b&key=VALUE&c=d, "key":"VALUE", key: VALUE). Blanking every
+// "e" of a one-letter key would leave the log unreadable, and a short key
+// inside a longer word is not the key.
+class SecretScrubber {
+public:
+    static constexpr size_t kAnywhereLength = 8;
+
+    void add(const std::string& secret);
+    bool empty() const { return forms_.empty(); }
+    std::string scrub(std::string_view line) const;
+
+private:
+    struct Form {
+        std::string text;
+        bool anywhere;
+    };
+    std::vector<Form> forms_;
+};
 
 using Sink = std::function<void(Level, std::string_view line)>;
 int addSink(Sink sink);
