@@ -8,7 +8,7 @@ namespace vk {
 HouseAdvertService::HouseAdvertService(float durationSeconds) : duration_(durationSeconds) {}
 
 void HouseAdvertService::show(Callback onResult) {
-    if (Settings::global().get("adverts.enabled", "true") == "false" || pending_) {
+    if (!Settings::global().getBool("adverts.enabled", true) || pending_) {
         if (onResult) onResult(AdvertResult::Failed);
         return;
     }
