@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     std::printf("frames: %d\nscene: %s\nsave file: %s\n", ran, endScene.c_str(),
                 saved ? GameManager::fileLocation.c_str() : "(none)");
     if (!saved && !GameManager::fileLocation.empty()) {
-        std::fprintf(stderr, "vantorak: no save file at %s: %s\n", GameManager::fileLocation.c_str(),
+        std::fprintf(stderr, "vantorak: no save file: %s\n",
                      GameManager::saveOffReason.empty() ? "it could not be written (see the log)"
                                                          : GameManager::saveOffReason.c_str());
     }

@@ -82,7 +82,8 @@ public:
     // Lets go of the data folder's lock (a test's new run; the system drops it
     // at exit anyway).
     static void releaseDataFolder();
-    // File system calls used by Save (tests inject failures); null: the system's.
+    // File system calls used by Save and by Load's lock on the data folder
+    // (tests inject failures); null: the system's.
     static inline vk::FileOps* saveFileOps = nullptr;
 
     static bool isArcade() { return true; }

@@ -144,15 +144,12 @@ FileKind kindOf(const fs::path& path, std::string* error) {
 }
 
 // Removes the temporary files of saves that a kill interrupted: only names
-// that writeFileDurably makes for the save file and its backup, only regular
-// files, and only while this copy of the game holds the folder.
-void removeLeftovers(const fs::path& file, const fs::path& backup) {
+// that writeFileDurably makes for `name` in `dir`, only regular files, and
+// only while this copy of the game holds the data folder.
+void removeLeftovers(const fs::path& dir, const std::string& name) {
     std::error_code ec;
-    const std::string fileName = file.filename().string();
-    const std::string backupName = backup.filename().string();
-    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!vk::isTemporaryNameOf(name, fileName) && !vk::isTemporaryNameOf(name, backupName)) continue;
+    for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
+        if (!vk::isTemporaryNameOf(entry.path().filename().string(), name)) continue;
         std::error_code typeError;
         if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
         std::error_code removeError;
@@ -284,7 +281,11 @@ void GameManager::Load() {
         case vk::FolderLock::State::Held:
         case vk::FolderLock::State::Free: break;
     }
-    removeLeftovers(file, backupLocation());
+    removeLeftovers(file.parent_path(), file.filename().string());
+    removeLeftovers(file.parent_path(), fs::path(backupLocation()).filename().string());
+    // A save file that is a link is written beside the file it points to.
+    if (auto target = vk::followLinks(file, nullptr); target && *target != file && !target->filename().empty())
+        removeLeftovers(target->parent_path().empty() ? fs::path(".") : target->parent_path(), target->filename().string());
 
     std::string kindError;
     switch (kindOf(file, &kindError)) {

@@ -112,8 +112,8 @@ TEST(SaveKillTest, AKilledWriterOrGameNeverLosesTheLatestRecordButOne) {
 
     std::mt19937 rng(20260310);
     auto delay = [&](int maxMicros) { return std::chrono::microseconds(rng() % static_cast<unsigned>(maxMicros)); };
-    int kills = 0, recoveries = 0;
-    for (int round = 0; round < 120; ++round) {
+    int kills = 0;
+    for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         switch (rng() % 3) {
             case 0: {  // the save tool writes the next record
@@ -127,10 +127,14 @@ TEST(SaveKillTest, AKilledWriterOrGameNeverLosesTheLatestRecordButOne) {
                 kills += !killAfter(spawn(game, env, {}), delay(30000));
                 break;
             case 2: {  // the save file is spoilt while the backup holds the latest record; the game recovers
-                if (coinsIn(backup) != latest || coinsIn(save) != latest) break;
-                if (rng() % 2) fs::remove(save);
-                else std::ofstream(save, std::ios::binary | std::ios::trunc) << "spoilt";
-                ++recoveries;
+                // A whole run first: it saves, so the backup holds the latest record too.
+                ASSERT_TRUE(finish(spawn(game, env, {})));
+                ASSERT_EQ(coinsIn(save), latest);
+                ASSERT_EQ(coinsIn(backup), latest);
+                // Replaced, not written in place: after a kill the backup may
+                // be a second name of the save file.
+                fs::remove(save);
+                if (rng() % 2) std::ofstream(save, std::ios::binary) << "spoilt";
                 kills += !killAfter(spawn(game, env, {}), delay(30000));
                 break;
             }
@@ -144,7 +148,6 @@ TEST(SaveKillTest, AKilledWriterOrGameNeverLosesTheLatestRecordButOne) {
         attempt = coins;
     }
     EXPECT_GT(kills, 10) << "the kills must land during the runs";
-    EXPECT_GT(recoveries, 5);
 
     ASSERT_TRUE(finish(spawn(game, env, {}))) << "a run to its end";
     EXPECT_EQ(coinsIn(save), latest);

@@ -353,6 +353,7 @@ TEST_F(SaveLifecycleTest, SavingThroughALinkWritesItsTarget) {
         fs::path target = dir.path() / "elsewhere" / "real.dat";
         writeBytes(target, recordBytes(17));
         fs::create_symlink(c.relative ? fs::path("elsewhere/real.dat") : target, savePath());
+        writeBytes(dir.path() / "elsewhere" / "real.dat.tmp-5-6", "left by a killed save");
 
         GM::Load();
         ASSERT_EQ(GM::playerData->profileData.numCoins, 17);
