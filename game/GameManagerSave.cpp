@@ -212,6 +212,22 @@ void loadWithoutSaving() {
     afterLoad();
 }
 
+// Neither file loads: an unreadable backup is kept under a new name before a
+// new record is started, since the first save of that record would replace
+// it. False when it is there and could not be moved.
+bool keepBackupAside(const std::string& readError) {
+    const fs::path backup = GameManager::backupLocation();
+    std::string kindError;
+    if (kindOf(backup, &kindError) != FileKind::Regular) return true;
+    fs::path aside;
+    if (!keepAside(backup, &aside)) {
+        vk::log::error("ERROR: BACKUP UNREADABLE ({}) and could not be moved aside: {}", readError, backup.string());
+        return false;
+    }
+    vk::log::error("ERROR: BACKUP UNREADABLE ({}): kept as {}", readError, aside.string());
+    return true;
+}
+
 // The save file is missing: a kill while it was being restored, a restore
 // that failed on a full disk, or a new player. A readable backup is the
 // record to go on with and becomes the save file again, so that no save of
@@ -241,18 +257,12 @@ bool restoreMissingFile() {
                        GameManager::fileLocation, backup.string());
         return false;
     }
-    // Neither loads. Keep the unreadable backup under a new name (the first
-    // save of the new record would otherwise replace it).
-    fs::path aside;
-    if (keepAside(backup, &aside)) {
-        vk::log::error("ERROR: SAVE FILE MISSING: {}; the backup is unreadable ({}): kept as {}; starting a new record",
-                       GameManager::fileLocation, error, aside.string());
+    vk::log::error("ERROR: SAVE FILE MISSING: {}; the backup is unreadable too", GameManager::fileLocation);
+    if (keepBackupAside(error)) {
         GameManager::recoveryNotice =
             "Your save file was missing and its backup could not be read. The backup was kept aside and a new record was started.";
         return false;
     }
-    vk::log::error("ERROR: SAVE FILE MISSING: {}; the backup {} is unreadable ({}) and was left as it is",
-                   GameManager::fileLocation, backup.string(), error);
     stopSaving("the backup " + backup.string() + " cannot be read and could not be kept aside",
                "Your save file was missing and its backup could not be read; it was left untouched.");
     newRecord();
@@ -322,6 +332,12 @@ void GameManager::Load() {
             }
             vk::log::error("ERROR: SAVE FILE UNREADABLE ({}): kept as {}; starting from {}", error, aside.string(),
                            backup ? "the backup" : "a new record");
+            if (!backup && !keepBackupAside(backupError)) {
+                stopSaving("the backup " + backupLocation() + " cannot be read and could not be kept aside",
+                           "Your saved progress could not be read. It was kept aside; the backup could not be read either and was left untouched.");
+                newRecord();
+                return;
+            }
             recoveryNotice = backup ? "Your saved progress could not be read. It was kept aside and the previous save was restored."
                                     : "Your saved progress could not be read. It was kept aside and a new record was started.";
             if (backup) {

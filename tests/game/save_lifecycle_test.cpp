@@ -2,6 +2,7 @@
 // good backup, a record that would not load, a second copy of the game on the
 // same folder, leftovers of a killed save, files that are not regular files,
 // links, and data folders that cannot be used.
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -142,6 +143,35 @@ TEST_F(SaveLifecycleTest, AMissingSaveFileStartsFromItsBackup) {
         GM::Save();
         EXPECT_EQ(coinsIn(savePath()), 40);
         EXPECT_EQ(coinsIn(GM::backupLocation()), c.coins);
+    }
+}
+
+TEST_F(SaveLifecycleTest, AnUnreadableBackupIsKeptAsideBeforeANewRecordIsSaved) {
+    struct Case {
+        const char* name;
+        bool saveFileThere;
+    } cases[] = {
+        {"unreadable save file", true},
+        {"missing save file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearFolder(dir.path());
+        restart();
+        if (c.saveFileThere) writeBytes(savePath(), "spoilt save");
+        writeBytes(GM::backupLocation(), "spoilt backup");
+        GM::Load();
+        EXPECT_EQ(GM::playerData->profileData.numCoins, 3);
+        EXPECT_FALSE(GM::recoveryNotice.empty());
+        GM::playerData->profileData.numCoins = 5;
+        GM::Save();
+        GM::Save();
+        std::vector<std::string> kept;
+        for (const auto& n : namesWith(dir.path(), ".unreadable-")) kept.push_back(readFile(dir.path() / n));
+        std::sort(kept.begin(), kept.end());
+        std::vector<std::string> expected = {"spoilt backup"};
+        if (c.saveFileThere) expected.push_back("spoilt save");
+        EXPECT_EQ(kept, expected) << "both unreadable files are kept, untouched";
     }
 }
 
