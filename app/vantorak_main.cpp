@@ -120,8 +120,16 @@ int main(int argc, char** argv) {
     vk::log::info("stopped after {} frames in scene {}", ran, endScene);
     vk::log::shutdown();
 
+    // Name the save file only when there is one; else say why there is none.
+    std::error_code ec;
+    const bool saved = !GameManager::fileLocation.empty() && fs::is_regular_file(GameManager::fileLocation, ec);
     std::printf("frames: %d\nscene: %s\nsave file: %s\n", ran, endScene.c_str(),
-                GameManager::fileLocation.empty() ? "(none)" : GameManager::fileLocation.c_str());
+                saved ? GameManager::fileLocation.c_str() : "(none)");
+    if (!saved && !GameManager::fileLocation.empty()) {
+        std::fprintf(stderr, "vantorak: no save file: %s\n",
+                     GameManager::saveOffReason.empty() ? "it could not be written (see the log)"
+                                                         : GameManager::saveOffReason.c_str());
+    }
     if (shotFailed) {
         std::fprintf(stderr, "vantorak: the screenshot %s could not be written\n", options->screenshot.c_str());
         return 1;

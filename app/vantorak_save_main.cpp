@@ -2,7 +2,9 @@
 //   vantorak-save show FILE    prints the record as JSON
 //   vantorak-save write FILE   reads that JSON on standard input and writes FILE
 // A bad file, bad JSON or wrong usage gives a message on stderr and a non-zero
-// exit; FILE is only ever replaced whole, never left half-written.
+// exit; FILE is only ever replaced whole, never left half-written, and never
+// with a record that would not load. FILE must be a regular file (or a link
+// to one, which stays a link); a FIFO or a device is neither read nor replaced.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -82,6 +84,12 @@ int write(const std::string& file) {
         save::serialize(data, bytes, save::assemblyName());
     } catch (const std::exception& e) {
         return failure(file, e.what());
+    }
+    // A record our own reader refuses is never written: parse it back first.
+    try {
+        save::deserialize(bytes);
+    } catch (const std::exception& e) {
+        return failure(file, std::string("the record would not load, nothing was written: ") + e.what());
     }
     const vk::WriteResult result = vk::writeFileDurably(file, bytes);
     if (!result) return failure(file, result.error);

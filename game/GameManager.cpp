@@ -18,9 +18,10 @@ void GameManager::init() {
     targetFrameRate = 60;
     if (vk::Engine* engine = vk::Engine::current()) engine->setTargetFrameRate(targetFrameRate);
     std::filesystem::path dir = vk::paths::dataDir();
+    // A folder that cannot be made is reported by Load, which then plays
+    // without saving.
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) vk::log::error("cannot create the data folder {}: {}", dir.string(), ec.message());
     fileLocation = dir.string() + "/" + std::string(GAMERULES::SAVE_LOCATION);
     Load();
     if (gameMode == GameModes::ARCADE_LEVELS && arcadeLevelMode == ArcadeLevelsMode::SNIPER) isAutoAim = false;
@@ -140,6 +141,8 @@ void GameManager::resetForTesting() {
     adPending = false;
     recoveryNotice.clear();
     saveBlocked = false;
+    saveOffReason.clear();
+    releaseDataFolder();
     saveFileOps = nullptr;
     targetFrameRate = -1;
 }

@@ -70,13 +70,20 @@ public:
     static void SaveCurrentLevel() { Save(); }
     // Where the previous good save file is kept.
     static std::string backupLocation();
-    // Set when Load found an unreadable save file and kept it aside; the menus
-    // tell the player. Empty otherwise.
+    // Set when Load had to recover the record (an unreadable or a missing
+    // save file) or cannot save this run (another copy of the game on the
+    // folder, a folder that cannot be used, a save file that is not a regular
+    // file); the hub tells the player. Empty otherwise.
     static inline std::string recoveryNotice;
-    // True while an unreadable save file could not be moved aside: nothing is
-    // written over it for the rest of the run.
+    // True while nothing may be written for the rest of the run (the reasons
+    // above); saveOffReason says which, for the log.
     static inline bool saveBlocked = false;
-    // File system calls used by Save (tests inject failures); null: the system's.
+    static inline std::string saveOffReason;
+    // Lets go of the data folder's lock (a test's new run; the system drops it
+    // at exit anyway).
+    static void releaseDataFolder();
+    // File system calls used by Save and by Load's lock on the data folder
+    // (tests inject failures); null: the system's.
     static inline vk::FileOps* saveFileOps = nullptr;
 
     static bool isArcade() { return true; }

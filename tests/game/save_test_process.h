@@ -25,9 +25,10 @@ inline int run(const std::string& command) {
 }
 
 // The save tool with the default assembly name, whatever the machine's settings say.
-inline std::string saveTool(const std::filesystem::path& configHome) {
-    return "env -u VANTORAK_SAVE_ASSEMBLYNAME XDG_CONFIG_HOME=" + quoted(configHome.string()) + " " +
-           quoted(VANTORAK_SAVE_TOOL);
+// `assignments` are more shell words of the form NAME=value for its environment.
+inline std::string saveTool(const std::filesystem::path& configHome, const std::string& assignments = "") {
+    return "env -u VANTORAK_SAVE_ASSEMBLYNAME XDG_CONFIG_HOME=" + quoted(configHome.string()) + " " + assignments +
+           " " + quoted(VANTORAK_SAVE_TOOL);
 }
 
 }  // namespace save_test

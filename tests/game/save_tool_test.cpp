@@ -30,9 +30,10 @@ protected:
     void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
     // Runs the tool with `args`, stdin from `input`; keeps stdout and stderr.
-    int tool(const std::string& args, const std::string& input = "") {
+    // `env`: more NAME=value shell words for its environment.
+    int tool(const std::string& args, const std::string& input = "", const std::string& env = "") {
         put(file("stdin"), input);
-        return run(save_test::saveTool(dir_.path()) + " " + args + " < " + quoted(file("stdin").string()) + " > " +
+        return run(save_test::saveTool(dir_.path(), env) + " " + args + " < " + quoted(file("stdin").string()) + " > " +
                    quoted(file("stdout").string()) + " 2> " + quoted(file("stderr").string()));
     }
     std::string out() const { return readFile(file("stdout")); }
@@ -139,4 +140,69 @@ TEST_F(SaveTool, WriteIntoAMissingFolderFails) {
     const std::string json = save::toJson(save_test::variedRecord()).dump();
     EXPECT_EQ(tool("write " + quoted(file("no/such/folder/player.dat").string()), json), 1);
     EXPECT_NE(err().find("player.dat"), std::string::npos) << err();
+}
+
+TEST_F(SaveTool, WriteRefusesARecordThatWouldNotLoad) {
+    // An assembly name setting with a byte that is not UTF-8: the reader
+    // refuses such a file, so the writer must never leave one behind.
+    const std::string json = save::toJson(save_test::variedRecord()).dump();
+    const std::string badName = "VANTORAK_SAVE_ASSEMBLYNAME=\"$(printf 'Vantorak\\377')\"";
+    struct Case {
+        const char* name;
+        bool fileBefore;
+    } cases[] = {{"over a good record", true}, {"into a new file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file("player.dat"));
+        if (c.fileBefore) put(file("player.dat"), bytes(save_test::variedRecord()));
+        EXPECT_EQ(tool("write " + quoted(file("player.dat").string()), json, badName), 1);
+        EXPECT_NE(err().find("player.dat: "), std::string::npos) << err();
+        EXPECT_EQ(fs::exists(file("player.dat")), c.fileBefore);
+        if (c.fileBefore) {
+            EXPECT_EQ(readFile(file("player.dat")), bytes(save_test::variedRecord()));
+        }
+        std::vector<std::string> expected = {"stderr", "stdin", "stdout"};
+        if (c.fileBefore) expected.insert(expected.begin(), "player.dat");
+        EXPECT_EQ(entries(), expected);
+    }
+}
+
+TEST_F(SaveTool, WriteNeverReplacesAFileThatIsNotARegularFile) {
+    enum class Kind { Fifo, Folder, DeviceLink };
+    struct Case {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"FIFO", Kind::Fifo}, {"folder", Kind::Folder}, {"link to a device", Kind::DeviceLink}};
+    const std::string json = save::toJson(save_test::variedRecord()).dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = file("special.dat");
+        fs::remove_all(p);
+        switch (c.kind) {
+            case Kind::Fifo: ASSERT_EQ(run("mkfifo " + quoted(p.string())), 0); break;
+            case Kind::Folder: fs::create_directory(p); break;
+            case Kind::DeviceLink: fs::create_symlink("/dev/null", p); break;
+        }
+        const auto type = fs::symlink_status(p).type();
+        EXPECT_EQ(tool("write " + quoted(p.string()), json), 1);
+        EXPECT_NE(err().find("not a regular file"), std::string::npos) << err();
+        EXPECT_EQ(fs::symlink_status(p).type(), type) << "left as it was";
+        EXPECT_EQ(tool("show " + quoted(p.string())), 1) << "show does not wait on it either";
+        EXPECT_NE(err().find("not a regular file"), std::string::npos) << err();
+        EXPECT_EQ(entries(), (std::vector<std::string>{"special.dat", "stderr", "stdin", "stdout"}));
+    }
+}
+
+TEST_F(SaveTool, WriteThroughALinkKeepsTheLinkAndWritesItsTarget) {
+    const PlayerData d = save_test::variedRecord();
+    fs::create_directory(file("real"));
+    put(file("real/player.dat"), "old contents");
+    fs::create_symlink("real/player.dat", file("player.dat"));
+    ASSERT_EQ(tool("write " + quoted(file("player.dat").string()), save::toJson(d).dump()), 0) << err();
+    EXPECT_TRUE(fs::is_symlink(file("player.dat")));
+    EXPECT_EQ(readFile(file("real/player.dat")), bytes(d));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"player.dat", "real", "stderr", "stdin", "stdout"}));
+    std::vector<std::string> inReal;
+    for (const auto& e : fs::directory_iterator(file("real"))) inReal.push_back(e.path().filename().string());
+    EXPECT_EQ(inReal, std::vector<std::string>{"player.dat"});
 }

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "audio/AudioManager.h"
 #include "content/content.h"
 #include "content/scenes/startup_scenes.h"
@@ -6,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
+#include "platform/ui/text.h"
 #include "ui/LoadingScreen.h"
 
 namespace fs = std::filesystem;
@@ -83,4 +86,31 @@ TEST_F(StartupTest, SniperArcadeLevelsTurnAutoAimOff) {
     GM::isAutoAim = true;
     GM::init();
     EXPECT_FALSE(GM::isAutoAim);
+}
+
+TEST_F(StartupTest, TheHubShowsWhyProgressWillNotBeSaved) {
+    struct Case {
+        const char* name;
+        bool folderIsAFile;
+    } cases[] = {
+        {"usable folder", false},
+        {"the data folder is a file", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GM::resetForTesting();
+        fs::path data = dir.path() / c.name;
+        if (c.folderIsAFile) std::ofstream(data) << "a file";
+        vk::paths::setDataDirOverride(data);
+        start();
+        ASSERT_EQ(vk::SceneManager::activeScene(), "ArcadeSelect");
+        EXPECT_EQ(GM::recoveryNotice.empty(), !c.folderIsAFile);
+        vk::GameObject* shown = engine.scene().find("RecoveryNotice");
+        ASSERT_EQ(shown != nullptr, c.folderIsAFile);
+        if (!shown) continue;
+        auto* text = shown->getComponent<vk::ui::Text>();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text, GM::recoveryNotice);
+        EXPECT_NE(text->text.find("will not be saved"), std::string::npos);
+    }
 }
