@@ -92,6 +92,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     values_.clear();
     layers_.clear();
     joints_.clear();
+    warned_.clear();
     bound_ = false;
     syncToController();
 }
