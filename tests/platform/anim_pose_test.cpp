@@ -5,7 +5,7 @@
 
 #include "platform/anim/curve.h"
 #include "support/test_support.h"
-#include "tests/platform/anim_fixture.h"
+#include "anim_fixture.h"
 
 using namespace anim_test;
 

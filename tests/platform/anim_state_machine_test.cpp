@@ -7,7 +7,7 @@
 
 #include "platform/core/time.h"
 #include "support/test_support.h"
-#include "tests/platform/anim_fixture.h"
+#include "anim_fixture.h"
 
 using namespace anim_test;
 
