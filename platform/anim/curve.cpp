@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <glm/geometric.hpp>
+#include "platform/anim/pose.h"
 
 namespace vk {
 
@@ -19,9 +19,8 @@ float shape(Interpolation mode, float f) {
 
 Vec3 blend(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 
-// Slerp without the clamp of math::slerp (t is already in [0, 1]) and the
-// short way round, so a curve through q and -q does not spin a full turn.
-Quat blend(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, t)); }
+// The short way round, so a curve through q and -q does not spin a full turn.
+Quat blend(const Quat& a, const Quat& b, float t) { return anim::slerp(a, b, t); }
 
 }  // namespace
 

@@ -26,6 +26,11 @@ void blend(Pose& a, const Pose& b, float t);
 // As blend, with t scaled per joint by `jointWeights` (an override layer's
 // mask times its weight).
 void blendMasked(Pose& a, const Pose& b, const std::vector<float>& jointWeights, float weight);
+// Spherical interpolation the short way round for unit quaternions, t in
+// [0, 1]: one arc cosine and two sines, and a plain normalized lerp once the
+// two are less than about a degree apart (where it is exact to float
+// precision). Every key and every blend of every figure goes through it.
+Quat slerp(const Quat& a, const Quat& b, float t);
 // Copies b into a without changing a's capacity.
 void copy(Pose& a, const Pose& b);
 

@@ -3,6 +3,7 @@
 // tests play on it. Every figure is built in the test's own engine.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -94,8 +95,16 @@ inline void expectNear(const Vec3& a, const Vec3& b, float eps, const std::strin
     EXPECT_NEAR(a.z, b.z, eps) << what;
 }
 
+// The angle between two rotations, precise near zero too (an arc cosine of
+// the dot product reads a rounding error in the last bit as 0.04 degrees).
+inline float degreesBetween(const Quat& a, const Quat& b) {
+    Quat d = glm::inverse(a) * b;
+    float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(s, std::abs(d.w)) * math::kRad2Deg;
+}
+
 inline void expectSameRotation(const Quat& a, const Quat& b, float degrees, const std::string& what) {
-    EXPECT_LE(math::angle(a, b), degrees) << what;
+    EXPECT_LE(degreesBetween(a, b), degrees) << what;
 }
 
 }  // namespace anim_test
