@@ -36,7 +36,7 @@ public:
     };
 
     struct StateInfo {
-        std::string_view name;  // empty: no state
+        std::string_view name;  // empty: no state; lives as long as the controller
         AnimatorId id;
         // Whole loops plus the fraction of the current one; a state that does
         // not loop holds its last pose from 1 on.
