@@ -56,6 +56,7 @@ TEST(CoreFrame, OrderIsPinned) {
         std::string label = name;
         e.addHook(hook, [&j, label] { j.push_back(label); });
     }
+    Engine::PumpToken pump = Engine::addMainThreadPump([&j] { j.push_back("main-thread pumps"); });
     GameObject& g = e.scene().createObject("g");
     auto* stage = g.addComponent<Stage>();
     stage->journal = &j;
@@ -75,7 +76,8 @@ TEST(CoreFrame, OrderIsPinned) {
     SceneManager::load("FrameOrderNext");
 
     e.step();  // 0.04 s: two fixed steps
-    EXPECT_EQ(j, (Journal{"input", "ui pointer", "start", "fixedUpdate dt=0.020000", "physics step", "contacts",
+    Engine::removeMainThreadPump(pump);
+    EXPECT_EQ(j, (Journal{"input", "ui pointer", "main-thread pumps", "start", "fixedUpdate dt=0.020000", "physics step", "contacts",
                           "fixedUpdate dt=0.020000", "physics step", "contacts", "update", "delayed call", "routine",
                           "tweens", "lateUpdate", "pending destruction", "onDestroy", "scene builder",
                           "sceneLoaded", "render"}));
