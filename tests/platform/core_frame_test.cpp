@@ -114,3 +114,28 @@ TEST(CoreFrame, DeactivatedDuringPassIsSkipped) {
     e.frame(0.01);
     EXPECT_EQ(j, (Journal{"start"}));
 }
+
+// Main-thread pumps are process-wide: every engine's frame runs them, nested
+// engines too, and one removed (even by an earlier pump) does not run.
+TEST(CoreFrame, MainThreadPumpsRunInEveryEngineUntilRemoved) {
+    Journal j;
+    Engine::PumpToken second = 0;
+    Engine::PumpToken first = Engine::addMainThreadPump([&] {
+        j.push_back("first");
+        if (j.size() == 3) Engine::removeMainThreadPump(second);
+    });
+    second = Engine::addMainThreadPump([&] { j.push_back("second"); });
+    {
+        Engine outer;
+        outer.frame(0.01);
+        {
+            Engine inner;
+            inner.frame(0.01);
+        }
+        outer.frame(0.01);
+    }
+    Engine::removeMainThreadPump(first);
+    Engine after;
+    after.frame(0.01);
+    EXPECT_EQ(j, (Journal{"first", "second", "first", "first"}));
+}
