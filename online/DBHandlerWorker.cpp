@@ -342,7 +342,7 @@ bool DBHandler::waitIdle(std::chrono::milliseconds timeout) {
 
 void DBHandler::shutdown() {
     State& s = state();
-    // The worker cannot join itself; a listener that asks is refused.
+    // The worker cannot join itself.
     if (s.worker.joinable() && s.worker.get_id() == std::this_thread::get_id()) {
         vk::log::warn("leaderboard: shutdown called on the worker thread is ignored");
         return;
