@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         if (!options->screenshot.empty()) shotFailed = !vk::saveScreenshot(options->screenshot);
         engine.scene().clearAll();
     }
-    // Let a request in flight (a new player's registration) finish or time out.
+    // A request in flight (a new player's registration) gets a second to
+    // finish and is then abandoned, so a silent server cannot hold up the exit.
     DBHandler::shutdown();
     vk::log::info("stopped after {} frames in scene {}", ran, endScene);
     vk::log::shutdown();

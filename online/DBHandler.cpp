@@ -2,6 +2,7 @@
 #include "online/DBHandler.h"
 
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -47,6 +48,12 @@ void resetWarnings() { warnedNoPassKey = false; }
 
 std::string DBHandler::url() { return vk::Settings::global().get(vk::settings::kLeaderboardUrl, kDefaultUrl); }
 
+bool DBHandler::enabled() {
+    std::string v = vk::Settings::global().get(kEnabledSetting, "true");
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return !(v == "false" || v == "0" || v == "no" || v == "off");
+}
+
 std::string DBHandler::queryStateName(QueryStates state) {
     switch (state) {
         case QueryStates::PRIVACY: return "PRIVACY";
@@ -81,8 +88,9 @@ std::string DBHandler::formatResult(float value) {
 
 FormFields DBHandler::generateDefault(QueryStates action) {
     std::string passKey = vk::Settings::global().get(vk::settings::kLeaderboardPassKey, "");
+    // A disabled leaderboard sends nothing, so a missing key is no news then.
     if (passKey.empty()) {
-        if (!warnedNoPassKey.exchange(true))
+        if (enabled() && !warnedNoPassKey.exchange(true))
             vk::log::warn("the leaderboard pass key ({}) is not set; requests are sent without one",
                           vk::settings::kLeaderboardPassKey);
     } else {

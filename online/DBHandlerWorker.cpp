@@ -1,8 +1,10 @@
 // The request queue and its single worker thread.
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "game/PlayerData.h"
 #include "online/DBHandler.h"
 #include "online/DBResponse.h"
+#include "platform/core/engine.h"
 #include "platform/http/http_client.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -31,17 +34,39 @@ struct Pending {
     vk::HttpTimeouts timeouts;
 };
 
+using Results = std::shared_ptr<const dbresponse::ResultData>;
+
+// A status waiting for the main thread, with the results of the reply that
+// raised it: a listener reads those, not a later reply's.
+struct QueuedStatus {
+    std::string status;
+    Results results;
+};
+
+// Statuses pile up only while nothing dispatches (a tool without an engine
+// that keeps asking); past this the oldest go, as a missed notice is
+// harmless and the results stay in dbResultData.
+constexpr size_t kMaxPendingStatuses = 64;
+
 struct State {
-    std::mutex mutex;  // the queue lock: guards everything below but results
+    std::mutex mutex;  // the queue lock: guards everything below but results and statuses
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Pending> queue;
     bool busy = false;
     bool stopping = false;
     std::thread worker;
+    // Raised by shutdown when the grace is over: the post in flight ends.
+    std::atomic<bool> abortPost{false};
 
     std::mutex resultMutex;
-    std::map<std::string, std::string> results;
+    Results results = std::make_shared<const dbresponse::ResultData>();
+
+    std::mutex statusMutex;
+    std::deque<QueuedStatus> statuses;
+    std::atomic<bool> hasStatuses{false};
+
+    vk::Engine::PumpToken pump = 0;
 
     // What the worker uses is made to exist first, so that at exit it is
     // destroyed only after the worker has been joined.
@@ -49,21 +74,41 @@ struct State {
         vk::httpClient();
         GameManager::recordLock();
         vk::log::debug("leaderboard client ready");
+        pump = vk::Engine::addMainThreadPump([] { DBHandler::dispatchStatus(); });
     }
 
-    ~State() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_all();
-        if (worker.joinable()) worker.join();
-    }
+    ~State();
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+// Asks the worker to stop, gives the post in flight `grace` to finish, then
+// aborts it, and joins the worker. The caller clears the queue.
+void stopWorker(State& s, std::chrono::milliseconds grace) {
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopping = true;
+    }
+    s.wake.notify_all();
+    bool finished = false;
+    {
+        std::unique_lock lock(s.mutex);
+        finished = s.idle.wait_for(lock, grace, [&] { return !s.busy; });
+    }
+    if (!finished) {
+        vk::log::info("leaderboard: the request in flight is abandoned after {} ms", grace.count());
+        s.abortPost = true;
+    }
+    if (s.worker.joinable()) s.worker.join();
+    s.abortPost = false;
+}
+
+State::~State() {
+    vk::Engine::removeMainThreadPump(pump);
+    stopWorker(*this, DBHandler::kShutdownGrace);
 }
 
 int timeoutSetting(const char* key, int fallback) {
@@ -128,16 +173,22 @@ std::string handle(const Pending& p) {
     std::string action = p.fields.get("action");
     bool ok = false;
     try {
-        vk::HttpResult r = vk::httpClient()->postForm(p.url, p.fields.pairs(), p.timeouts);
+        vk::HttpLimits limits{DBHandler::kMaxReplyBytes, &s.abortPost};
+        vk::HttpResult r = vk::httpClient()->postForm(p.url, p.fields.pairs(), p.timeouts, limits);
         std::string error = r.error.empty() ? "request failed" : r.error;
+        // Whatever client answered, a reply over the cap is not taken.
+        if (r.ok && r.body.size() > DBHandler::kMaxReplyBytes) {
+            r.ok = false;
+            error = vk::replyTooLargeError(DBHandler::kMaxReplyBytes);
+        }
         std::optional<dbresponse::ResultData> data;
         if (r.ok) data = dbresponse::parse(r.body, &error);
         if (data) {
             {
                 std::lock_guard lock(s.resultMutex);
-                s.results = std::move(*data);
+                s.results = std::make_shared<const dbresponse::ResultData>(std::move(*data));
             }
-            vk::log::info("RESPONSE: {}", r.body);
+            vk::log::info("RESPONSE: {}", dbresponse::logExcerpt(r.body, DBHandler::kLoggedReplyBytes));
             ok = true;
         } else {
             vk::log::error("ERROR DB: {}", error);
@@ -155,9 +206,38 @@ std::string handle(const Pending& p) {
     return "";
 }
 
+// Hands a status to the main thread with the results it goes with.
+void queueStatus(State& s, std::string status) {
+    Results results;
+    {
+        std::lock_guard lock(s.resultMutex);
+        results = s.results;
+    }
+    bool dropped = false;
+    {
+        std::lock_guard lock(s.statusMutex);
+        s.statuses.push_back(QueuedStatus{std::move(status), std::move(results)});
+        while (s.statuses.size() > kMaxPendingStatuses) {
+            s.statuses.pop_front();
+            dropped = true;
+        }
+        s.hasStatuses = true;
+    }
+    if (dropped) vk::log::warn("leaderboard: no one delivers statuses; the oldest was dropped");
+}
+
+// While a status is being delivered: the results it goes with, and a guard
+// against a listener that dispatches again.
+thread_local const dbresponse::ResultData* tDispatchResults = nullptr;
+thread_local bool tDispatching = false;
+
 }  // namespace
 
 void DBHandler::send(FormFields request) {
+    if (!enabled()) {
+        vk::log::debug("leaderboard: {} not sent, {} is false", request.get("action"), kEnabledSetting);
+        return;
+    }
     Pending p{std::move(request), url(), {}};
     p.timeouts.connectMs = timeoutSetting(vk::settings::kLeaderboardConnectTimeoutMs, p.timeouts.connectMs);
     p.timeouts.totalMs = timeoutSetting(vk::settings::kLeaderboardTimeoutMs, p.timeouts.totalMs);
@@ -178,7 +258,8 @@ void DBHandler::bw_DoWork() {
     Pending head;
     {
         std::lock_guard lock(s.mutex);
-        if (s.queue.empty() || s.busy) return;
+        // Once shutdown has begun nothing new goes out: it would outlast the grace.
+        if (s.queue.empty() || s.busy || s.stopping) return;
         head = s.queue.front();
         s.busy = true;
     }
@@ -194,15 +275,7 @@ void DBHandler::bw_DoWork() {
         s.wake.wait_for(lock, kPauseBetweenRequests, [&] { return s.stopping; });
         stopping = s.stopping;
     }
-    if (!status.empty() && !stopping) {
-        try {
-            OnUpdateStatus.raise(nullptr, ProgressEventArgs(status));
-        } catch (const std::exception& e) {
-            vk::log::error("leaderboard status listener failed: {}", e.what());
-        } catch (...) {
-            vk::log::error("leaderboard status listener failed");
-        }
-    }
+    if (!status.empty() && !stopping) queueStatus(s, std::move(status));
     {
         std::lock_guard lock(s.mutex);
         s.busy = false;
@@ -210,11 +283,50 @@ void DBHandler::bw_DoWork() {
     s.idle.notify_all();
 }
 
+void DBHandler::dispatchStatus() {
+    if (tDispatching) return;
+    State& s = state();
+    if (!s.hasStatuses) return;
+    std::deque<QueuedStatus> batch;
+    {
+        std::lock_guard lock(s.statusMutex);
+        batch.swap(s.statuses);
+        s.hasStatuses = false;
+    }
+    tDispatching = true;
+    for (const QueuedStatus& q : batch) {
+        tDispatchResults = q.results.get();
+        try {
+            OnUpdateStatus.raise(nullptr, ProgressEventArgs(q.status));
+        } catch (const std::exception& e) {
+            vk::log::error("leaderboard status listener failed: {}", e.what());
+        } catch (...) {
+            vk::log::error("leaderboard status listener failed");
+        }
+    }
+    tDispatchResults = nullptr;
+    tDispatching = false;
+}
+
+size_t DBHandler::pendingStatusCount() {
+    State& s = state();
+    std::lock_guard lock(s.statusMutex);
+    return s.statuses.size();
+}
+
 std::map<std::string, std::string> DBHandler::dbResultData() {
+    if (tDispatchResults) return *tDispatchResults;
     State& s = state();
     std::lock_guard lock(s.resultMutex);
-    return s.results;
+    return *s.results;
 }
+
+bool DBHandler::workerRunning() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.worker.joinable();
+}
+
 
 size_t DBHandler::queueSize() {
     State& s = state();
@@ -230,17 +342,12 @@ bool DBHandler::waitIdle(std::chrono::milliseconds timeout) {
 
 void DBHandler::shutdown() {
     State& s = state();
-    // The worker cannot join itself; a listener that asks is refused.
+    // The worker cannot join itself.
     if (s.worker.joinable() && s.worker.get_id() == std::this_thread::get_id()) {
         vk::log::warn("leaderboard: shutdown called on the worker thread is ignored");
         return;
     }
-    {
-        std::lock_guard lock(s.mutex);
-        s.stopping = true;
-    }
-    s.wake.notify_all();
-    if (s.worker.joinable()) s.worker.join();
+    stopWorker(s, kShutdownGrace);
     size_t dropped = 0;
     {
         std::lock_guard lock(s.mutex);
@@ -258,7 +365,13 @@ void DBHandler::resetForTesting() {
     {
         State& s = state();
         std::lock_guard lock(s.resultMutex);
-        s.results.clear();
+        s.results = std::make_shared<const dbresponse::ResultData>();
+    }
+    {
+        State& s = state();
+        std::lock_guard lock(s.statusMutex);
+        s.statuses.clear();
+        s.hasStatuses = false;
     }
     OnUpdateStatus.clear();
     dbhandler_detail::resetWarnings();

@@ -35,6 +35,9 @@ HighscoresUser row(const ResultData& data, const std::string& base, int position
 
 constexpr char kPrefixes[4] = {'a', 'm', 'w', 'd'};
 
+// Keys in error messages are cut to this many bytes.
+constexpr size_t kLoggedKeyBytes = 40;
+
 std::vector<HighscoresUser>& listOf(ScoresData& s, int index) {
     switch (index) {
         case 0: return s.resultsAll;
@@ -45,6 +48,14 @@ std::vector<HighscoresUser>& listOf(ScoresData& s, int index) {
 }
 
 }  // namespace
+
+std::string logExcerpt(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t cut = maxBytes;
+    // Never end inside a character: back off over continuation bytes.
+    for (int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++i) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 std::optional<ResultData> parse(const std::string& body, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<ResultData> {
@@ -62,7 +73,8 @@ std::optional<ResultData> parse(const std::string& body, std::string* error) {
         std::string key = piece.substr(0, eq);
         size_t next = piece.find('=', eq + 1);
         std::string value = piece.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
-        if (!out.emplace(key, std::move(value)).second) return fail("malformed response: repeated key " + key);
+        if (!out.emplace(key, std::move(value)).second)
+            return fail("malformed response: repeated key " + logExcerpt(key, kLoggedKeyBytes));
         if (amp == std::string::npos) break;
         start = amp + 1;
     }

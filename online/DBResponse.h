@@ -17,6 +17,11 @@ using ResultData = std::map<std::string, std::string>;
 // An empty body, a piece without "=" or a repeated key fails with `error` set.
 std::optional<ResultData> parse(const std::string& body, std::string* error);
 
+// `text` as the log shows it: whole when it has at most `maxBytes`, else its
+// first `maxBytes` (cut back to a whole UTF-8 character) followed by
+// "... (N bytes)", so a huge reply cannot flood the log.
+std::string logExcerpt(const std::string& text, size_t maxBytes);
+
 // The highscore lists: for the prefixes "a", "m", "w" and "d" every row i in
 // 0..19 whose key prefix+i is present, at position i + 1.
 ScoresData readHighscores(const ResultData& data);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "platform/core/platform_backend.h"
 #include "platform/core/scene.h"
@@ -21,6 +24,23 @@ Engine* gCurrent = nullptr;
 // exact arithmetic (three frames of 1/150 s against 0.02) from slipping to
 // the next frame through rounding.
 constexpr double kStepSlack = 1e-9;
+
+struct Pump {
+    explicit Pump(std::function<void()> f) : fn(std::move(f)) {}
+    std::function<void()> fn;
+    bool live = true;  // guarded by Pumps::mutex
+};
+
+struct Pumps {
+    std::mutex mutex;
+    std::vector<std::pair<Engine::PumpToken, std::shared_ptr<Pump>>> list;
+    Engine::PumpToken next = 0;
+};
+
+Pumps& pumps() {
+    static Pumps p;
+    return p;
+}
 
 }  // namespace
 
@@ -77,6 +97,41 @@ void Engine::runHooks(FrameHook point) {
     }
 }
 
+Engine::PumpToken Engine::addMainThreadPump(std::function<void()> fn) {
+    Pumps& p = pumps();
+    std::lock_guard lock(p.mutex);
+    PumpToken token = ++p.next;
+    p.list.emplace_back(token, std::make_shared<Pump>(std::move(fn)));
+    return token;
+}
+
+void Engine::removeMainThreadPump(PumpToken token) {
+    Pumps& p = pumps();
+    std::lock_guard lock(p.mutex);
+    std::erase_if(p.list, [token](const auto& e) {
+        if (e.first != token) return false;
+        e.second->live = false;
+        return true;
+    });
+}
+
+void Engine::runMainThreadPumps() {
+    Pumps& p = pumps();
+    std::vector<std::shared_ptr<Pump>> copy;
+    {
+        std::lock_guard lock(p.mutex);
+        if (p.list.empty()) return;
+        for (const auto& e : p.list) copy.push_back(e.second);
+    }
+    for (const auto& pump : copy) {
+        {
+            std::lock_guard lock(p.mutex);
+            if (!pump->live) continue;
+        }
+        if (pump->fn) guarded("main-thread pump", pump->fn);
+    }
+}
+
 void Engine::frame(double realSeconds) {
     inFrame_ = true;
     Time::Clock& c = Time::clock();
@@ -90,6 +145,7 @@ void Engine::frame(double realSeconds) {
 
     runHooks(FrameHook::Input);
     runHooks(FrameHook::UiPointer);
+    runMainThreadPumps();
 
     c.accumulator += scaled;
     while (c.accumulator + kStepSlack >= c.fixedDeltaTime) {

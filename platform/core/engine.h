@@ -74,6 +74,16 @@ public:
     HookToken addHook(FrameHook hook, std::function<void()> fn);
     void removeHook(HookToken token);
 
+    // Main-thread pumps: process-wide services whose work is produced on
+    // other threads (the leaderboard client's status events) hand it to the
+    // main thread here. Every engine's frame runs them right after the input
+    // and UI pointer hooks, before physics. They may be added or removed from
+    // any thread, and from inside a pump; one removed before its turn does
+    // not run.
+    using PumpToken = int;
+    static PumpToken addMainThreadPump(std::function<void()> fn);
+    static void removeMainThreadPump(PumpToken token);
+
     // Scene switching, used by SceneManager: the load happens at the end of
     // the current frame.
     void requestSceneLoad(std::string name);
@@ -88,6 +98,7 @@ private:
     };
 
     void runHooks(FrameHook point);
+    static void runMainThreadPumps();
     void endOfFrame();
     void loadPendingScene();
     void sendQuit();

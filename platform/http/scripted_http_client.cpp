@@ -14,11 +14,12 @@ void ScriptedHttpClient::setDefault(HttpResult result) {
     default_ = std::move(result);
 }
 
-HttpResult ScriptedHttpClient::postForm(const std::string& url, const FormPairs& fields, const HttpTimeouts& timeouts) {
+HttpResult ScriptedHttpClient::postForm(const std::string& url, const FormPairs& fields, const HttpTimeouts& timeouts,
+                                        const HttpLimits& limits) {
     HttpResult out;
     {
         std::lock_guard lock(mutex_);
-        posts_.push_back(Post{url, fields, timeouts, std::chrono::steady_clock::now()});
+        posts_.push_back(Post{url, fields, timeouts, limits, std::chrono::steady_clock::now()});
         if (script_.empty()) {
             out = default_;
         } else {
@@ -27,6 +28,8 @@ HttpResult ScriptedHttpClient::postForm(const std::string& url, const FormPairs&
         }
     }
     changed_.notify_all();
+    if (limits.maxBodyBytes && out.body.size() > limits.maxBodyBytes)
+        return HttpResult{false, out.httpStatus, "", replyTooLargeError(limits.maxBodyBytes)};
     return out;
 }
 

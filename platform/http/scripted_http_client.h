@@ -20,6 +20,7 @@ public:
         std::string url;
         FormPairs fields;
         HttpTimeouts timeouts;
+        HttpLimits limits;
         std::chrono::steady_clock::time_point at;
     };
 
@@ -30,7 +31,9 @@ public:
     // The answer once the script has run out (a failure by default).
     void setDefault(HttpResult result);
 
-    HttpResult postForm(const std::string& url, const FormPairs& fields, const HttpTimeouts& timeouts) override;
+    // A scripted body over the limits' cap fails as the real client does.
+    HttpResult postForm(const std::string& url, const FormPairs& fields, const HttpTimeouts& timeouts,
+                        const HttpLimits& limits = {}) override;
 
     std::vector<Post> posts() const;
     // Waits until at least `count` posts arrived; false on timeout.

@@ -120,6 +120,7 @@ TEST_P(FailureTest, AFailedRequestIsDroppedAndTheNextOneGoes) {
     useUrl(server.url());
     DBHandler::getAwards();
     ASSERT_TRUE(DBHandler::waitIdle(10s));
+    DBHandler::dispatchStatus();
     ASSERT_EQ(statuses(), (std::vector<std::string>{"GET_AWARDS"}));
 
     testing_support::LogCapture log;

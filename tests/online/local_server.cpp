@@ -82,7 +82,31 @@ void LocalServer::handle(const void* request, void* response) {
     if (reply.echoPassKey) body = "echo=" + req.get_param_value("passKey");
     res.status = reply.status;
     if (!reply.location.empty()) res.set_header("Location", reply.location);
-    res.set_content(body, "text/plain");
+    if (reply.endless) {
+        {
+            std::lock_guard lock(mutex_);
+            ++streams_;
+        }
+        res.set_chunked_content_provider(
+            "text/plain",
+            [this, body, drip = reply.dripMs](size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(mutex_);
+                if (drip > 0) changed_.wait_for(lock, std::chrono::milliseconds(drip), [&] { return closing_; });
+                if (closing_) return false;
+                lock.unlock();
+                if (!sink.write(body.data(), body.size())) return false;
+                lock.lock();
+                streamed_ += body.size();
+                return true;
+            },
+            [this](bool) {
+                std::lock_guard lock(mutex_);
+                --streams_;
+                changed_.notify_all();
+            });
+    } else {
+        res.set_content(body, "text/plain");
+    }
 
     std::lock_guard lock(mutex_);
     --active_;
@@ -98,6 +122,16 @@ std::vector<Received> LocalServer::received() const {
 bool LocalServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
+}
+
+size_t LocalServer::streamedBytes() const {
+    std::lock_guard lock(mutex_);
+    return streamed_;
+}
+
+bool LocalServer::waitStreamsEnded(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return streams_ == 0; });
 }
 
 int LocalServer::maxConcurrent() const {

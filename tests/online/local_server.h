@@ -1,6 +1,7 @@
 // A real HTTP server on 127.0.0.1 (a free port) for the leaderboard tests. It
 // records every post with its arrival and finish times and answers from a
-// script of replies; a reply may hang until the server is destroyed.
+// script of replies; a reply may hang until the server is destroyed, or
+// stream a chunked body that never ends.
 #pragma once
 
 #include <chrono>
@@ -34,6 +35,10 @@ struct Reply {
     bool hang = false;   // never answer while the server lives
     bool echoPassKey = false;  // body "echo=" + the posted pass key
     std::string location;      // a Location header (for redirects)
+    // A chunked body that never ends: `body` sent again and again, every
+    // `dripMs` (0: as fast as the client reads), until the client goes away.
+    bool endless = false;
+    int dripMs = 0;
 };
 
 class LocalServer {
@@ -54,6 +59,10 @@ public:
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     // The largest number of requests that were being answered at once.
     int maxConcurrent() const;
+    // Bytes of endless bodies written so far, and whether every endless
+    // stream has ended (its client stopped reading).
+    size_t streamedBytes() const;
+    bool waitStreamsEnded(std::chrono::milliseconds timeout) const;
 
 private:
     void handle(const void* request, void* response);
@@ -69,6 +78,8 @@ private:
     std::vector<Received> received_;
     int active_ = 0;
     int maxActive_ = 0;
+    size_t streamed_ = 0;
+    int streams_ = 0;
     bool closing_ = false;
 };
 

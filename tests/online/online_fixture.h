@@ -1,5 +1,6 @@
 // A player record on a fresh data folder, a clean leaderboard client with its
-// status events collected, and short network timeouts.
+// status events collected (as delivered by dispatchStatus), and short network
+// timeouts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,7 +61,12 @@ protected:
 
     void useUrl(const std::string& url) { vk::Settings::global().set(vk::settings::kLeaderboardUrl, url); }
 
-    void waitIdle() { ASSERT_TRUE(DBHandler::waitIdle(std::chrono::seconds(10))); }
+    // Waits for the queue to drain, then delivers its statuses here, as a
+    // frame would on the main thread.
+    void waitIdle() {
+        ASSERT_TRUE(DBHandler::waitIdle(std::chrono::seconds(10)));
+        DBHandler::dispatchStatus();
+    }
 
     std::vector<std::string> statuses() {
         std::lock_guard lock(statusMutex);

@@ -56,6 +56,7 @@ TEST(CoreFrame, OrderIsPinned) {
         std::string label = name;
         e.addHook(hook, [&j, label] { j.push_back(label); });
     }
+    Engine::PumpToken pump = Engine::addMainThreadPump([&j] { j.push_back("main-thread pumps"); });
     GameObject& g = e.scene().createObject("g");
     auto* stage = g.addComponent<Stage>();
     stage->journal = &j;
@@ -75,7 +76,8 @@ TEST(CoreFrame, OrderIsPinned) {
     SceneManager::load("FrameOrderNext");
 
     e.step();  // 0.04 s: two fixed steps
-    EXPECT_EQ(j, (Journal{"input", "ui pointer", "start", "fixedUpdate dt=0.020000", "physics step", "contacts",
+    Engine::removeMainThreadPump(pump);
+    EXPECT_EQ(j, (Journal{"input", "ui pointer", "main-thread pumps", "start", "fixedUpdate dt=0.020000", "physics step", "contacts",
                           "fixedUpdate dt=0.020000", "physics step", "contacts", "update", "delayed call", "routine",
                           "tweens", "lateUpdate", "pending destruction", "onDestroy", "scene builder",
                           "sceneLoaded", "render"}));
@@ -111,4 +113,29 @@ TEST(CoreFrame, DeactivatedDuringPassIsSkipped) {
     hider->other = Ref<GameObject>(victim);
     e.frame(0.01);
     EXPECT_EQ(j, (Journal{"start"}));
+}
+
+// Main-thread pumps are process-wide: every engine's frame runs them, nested
+// engines too, and one removed (even by an earlier pump) does not run.
+TEST(CoreFrame, MainThreadPumpsRunInEveryEngineUntilRemoved) {
+    Journal j;
+    Engine::PumpToken second = 0;
+    Engine::PumpToken first = Engine::addMainThreadPump([&] {
+        j.push_back("first");
+        if (j.size() == 3) Engine::removeMainThreadPump(second);
+    });
+    second = Engine::addMainThreadPump([&] { j.push_back("second"); });
+    {
+        Engine outer;
+        outer.frame(0.01);
+        {
+            Engine inner;
+            inner.frame(0.01);
+        }
+        outer.frame(0.01);
+    }
+    Engine::removeMainThreadPump(first);
+    Engine after;
+    after.frame(0.01);
+    EXPECT_EQ(j, (Journal{"first", "second", "first", "first"}));
 }
