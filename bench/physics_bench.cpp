@@ -2,7 +2,9 @@
 // step, for 1,000 steps of 0.02 s: once through our physics layer (forces
 // through Rigidbody, our drag pass, contact callbacks to a listener on every
 // ball, transforms written back) and once on the rigid-body library alone,
-// set up the same way (same shapes, masses, friction, sleeping thresholds).
+// set up the same way (same shapes, masses, friction, sleeping thresholds)
+// and slowed the same way: our drag and angular cap applied by hand each step,
+// so that both runs move the same bodies and the ratio is the layer's cost.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -29,6 +31,9 @@ constexpr float kStep = 0.02f;
 constexpr float kPlanet = 5.0f;
 constexpr float kBall = 0.2f;
 constexpr float kPull = 9.81f;
+constexpr float kDrag = 0.1f;
+constexpr float kAngularDrag = 0.05f;
+constexpr float kMaxAngular = 7.0f;
 
 // Evenly spread points on the unit sphere.
 Vec3 spot(int i) {
@@ -67,8 +72,9 @@ void layer(benchmark::State& state) {
             g.addComponent<SphereCollider>()->setRadius(kBall);
             auto* rb = g.addComponent<Rigidbody>();
             rb->useGravity = false;
-            rb->drag = 0.1f;
-            rb->angularDrag = 0.05f;
+            rb->drag = kDrag;
+            rb->angularDrag = kAngularDrag;
+            rb->maxAngularVelocity = kMaxAngular;
             rb->setAngularVelocity(spin(i));
             g.addComponent<ContactCounter>();
             bodies.push_back(rb);
@@ -89,15 +95,33 @@ void layer(benchmark::State& state) {
         state.PauseTiming();
         long heard = 0;
         float height = 0.0f;
+        int awake = 0;
         for (Rigidbody* rb : bodies) {
             heard += rb->gameObject().getComponent<ContactCounter>()->stays;
             height += glm::length(rb->transform().position());
+            awake += !rb->isSleeping();
         }
+        state.counters["awake"] = awake;
         state.counters["ball_callbacks_per_step"] = static_cast<double>(heard) / kSteps;
         state.counters["mean_radius"] = height / kBodies;
         engine.reset();
         state.ResumeTiming();
     }
+}
+
+// What the layer does to a moving body around the library's step: drag
+// before it, v <- v / (1 + step * drag) for both velocities, and the angular
+// cap before and after it (the solver may spin a body past the cap again).
+void capSpin(btRigidBody& b) {
+    btVector3 av = b.getAngularVelocity();
+    btScalar len2 = av.length2();
+    if (len2 > kMaxAngular * kMaxAngular) b.setAngularVelocity(av * (kMaxAngular / std::sqrt(len2)));
+}
+
+void applyDrag(btRigidBody& b) {
+    b.setLinearVelocity(b.getLinearVelocity() / (1.0f + kStep * kDrag));
+    b.setAngularVelocity(b.getAngularVelocity() / (1.0f + kStep * kAngularDrag));
+    capSpin(b);
 }
 
 void bulletOnly(benchmark::State& state) {
@@ -143,8 +167,11 @@ void bulletOnly(benchmark::State& state) {
             for (auto& b : bodies) {
                 btVector3 toCenter = -b->getWorldTransform().getOrigin().normalized();
                 b->applyCentralForce(toCenter * kPull * b->getMass());
+                if (b->isActive()) applyDrag(*b);
             }
             world.stepSimulation(kStep, 0, kStep);
+            for (auto& b : bodies)
+                if (b->isActive()) capSpin(*b);
         }
 
         state.PauseTiming();
@@ -152,7 +179,12 @@ void bulletOnly(benchmark::State& state) {
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
             touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
         float height = 0.0f;
-        for (auto& b : bodies) height += b->getWorldTransform().getOrigin().length();
+        int awake = 0;
+        for (auto& b : bodies) {
+            height += b->getWorldTransform().getOrigin().length();
+            awake += b->isActive();
+        }
+        state.counters["awake"] = awake;
         state.counters["touching_pairs"] = touching;
         state.counters["mean_radius"] = height / kBodies;
         for (auto& b : bodies) world.removeRigidBody(b.get());
