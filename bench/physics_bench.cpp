@@ -5,6 +5,11 @@
 // set up the same way (same shapes, masses, friction, sleeping thresholds)
 // and slowed the same way: our drag and angular cap applied by hand each step,
 // so that both runs move the same bodies and the ratio is the layer's cost.
+//
+// ContactDispatch isolates our contact bookkeeping: 300 resting pairs, read
+// from the library's manifolds and handed out as stay callbacks again and
+// again without stepping, so its time per event is what every touching pair
+// costs the layer on top of the library.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -19,6 +24,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {
@@ -194,7 +200,76 @@ void bulletOnly(benchmark::State& state) {
     }
 }
 
+class TriggerCounter : public Component {
+public:
+    int heard = 0;
+    void onTriggerEnter(Collider&) override { ++heard; }
+    void onTriggerStay(Collider&) override { ++heard; }
+};
+
+// The contact half of a step (pairs read and compared with the last step's,
+// callbacks sent), run over the same touching pairs every iteration.
+void dispatchOnly(benchmark::State& state, Engine& engine, int listeners) {
+    PhysicsWorld& world = PhysicsWorld::current();
+    world.step(kStep);
+    world.dispatchContacts();
+    PhysicsWorldImpl& w = world.impl();
+    w.collectTouches();
+    const double events = static_cast<double>(w.events.size());
+    world.dispatchContacts();
+    for (auto _ : state) {
+        w.collectTouches();
+        world.dispatchContacts();
+    }
+    state.counters["events"] = events;
+    state.counters["listeners"] = listeners;
+    state.counters["per_event"] =
+        benchmark::Counter(events, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    (void)engine;
+}
+
+// Balls resting on a planet, each with a listener; the planet has none.
+void contactDispatch(benchmark::State& state) {
+    auto engine = std::make_unique<Engine>();
+    PhysicsWorld::current().setGravity(Vec3(0.0f));
+    GameObject& planet = engine->scene().createObject("Planet");
+    planet.addComponent<SphereCollider>()->setRadius(kPlanet);
+    for (int i = 0; i < kBodies; ++i) {
+        GameObject& g = engine->scene().createObject("Ball");
+        // A hair inside, so every ball has a contact point (placed exactly
+        // on the surface, rounding leaves some just outside the library's reach).
+        g.transform().setPosition(spot(i) * (kPlanet + kBall - 1e-3f));
+        g.addComponent<SphereCollider>()->setRadius(kBall);
+        g.addComponent<Rigidbody>()->useGravity = false;
+        g.addComponent<ContactCounter>();
+    }
+    dispatchOnly(state, *engine, kBodies);
+}
+
+// Balls each inside a trigger zone of its own, both sides listening.
+void triggerDispatch(benchmark::State& state) {
+    auto engine = std::make_unique<Engine>();
+    PhysicsWorld::current().setGravity(Vec3(0.0f));
+    for (int i = 0; i < kBodies; ++i) {
+        Vec3 at = spot(i) * 40.0f;
+        GameObject& zone = engine->scene().createObject("Zone");
+        zone.transform().setPosition(at);
+        auto* s = zone.addComponent<SphereCollider>();
+        s->setRadius(1.0f);
+        s->setIsTrigger(true);
+        zone.addComponent<TriggerCounter>();
+        GameObject& g = engine->scene().createObject("Ball");
+        g.transform().setPosition(at);
+        g.addComponent<SphereCollider>()->setRadius(kBall);
+        g.addComponent<Rigidbody>()->useGravity = false;
+        g.addComponent<TriggerCounter>();
+    }
+    dispatchOnly(state, *engine, 2 * kBodies);
+}
+
 }  // namespace
 
+BENCHMARK(contactDispatch)->Name("ContactDispatch/300")->Unit(benchmark::kMicrosecond);
+BENCHMARK(triggerDispatch)->Name("ContactDispatch/Triggers/300")->Unit(benchmark::kMicrosecond);
 BENCHMARK(layer)->Name("RollingBodies/Layer")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(bulletOnly)->Name("RollingBodies/BulletOnly")->Unit(benchmark::kMillisecond)->Iterations(5);
