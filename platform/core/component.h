@@ -110,21 +110,30 @@ constexpr uint8_t contactHooksOf() {
     using namespace contact_hooks;
     using detail::declaredBelowComponent;
     uint8_t hooks = 0;
-    if constexpr (requires { &T::onTriggerEnter; }) hooks |= declaredBelowComponent(&T::onTriggerEnter) ? kTriggerEnter : 0;
-    else hooks |= kTriggerEnter;
-    if constexpr (requires { &T::onTriggerStay; }) hooks |= declaredBelowComponent(&T::onTriggerStay) ? kTriggerStay : 0;
-    else hooks |= kTriggerStay;
-    if constexpr (requires { &T::onTriggerExit; }) hooks |= declaredBelowComponent(&T::onTriggerExit) ? kTriggerExit : 0;
-    else hooks |= kTriggerExit;
+    if constexpr (requires { &T::onTriggerEnter; })
+        hooks |= declaredBelowComponent(&T::onTriggerEnter) ? kTriggerEnter : 0;
+    else
+        hooks |= kTriggerEnter;
+    if constexpr (requires { &T::onTriggerStay; })
+        hooks |= declaredBelowComponent(&T::onTriggerStay) ? kTriggerStay : 0;
+    else
+        hooks |= kTriggerStay;
+    if constexpr (requires { &T::onTriggerExit; })
+        hooks |= declaredBelowComponent(&T::onTriggerExit) ? kTriggerExit : 0;
+    else
+        hooks |= kTriggerExit;
     if constexpr (requires { &T::onCollisionEnter; })
         hooks |= declaredBelowComponent(&T::onCollisionEnter) ? kCollisionEnter : 0;
-    else hooks |= kCollisionEnter;
+    else
+        hooks |= kCollisionEnter;
     if constexpr (requires { &T::onCollisionStay; })
         hooks |= declaredBelowComponent(&T::onCollisionStay) ? kCollisionStay : 0;
-    else hooks |= kCollisionStay;
+    else
+        hooks |= kCollisionStay;
     if constexpr (requires { &T::onCollisionExit; })
         hooks |= declaredBelowComponent(&T::onCollisionExit) ? kCollisionExit : 0;
-    else hooks |= kCollisionExit;
+    else
+        hooks |= kCollisionExit;
     return hooks;
 }
 

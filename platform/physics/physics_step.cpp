@@ -226,7 +226,10 @@ void PhysicsWorldImpl::collectTouches() {
         t.swapped = s0 != t.a;
         touches.push_back(t);
     }
-    std::sort(touches.begin(), touches.end(), [](const TouchingPair& x, const TouchingPair& y) { return x.key < y.key; });
+    // The library keeps its manifolds in a steady order, often already ours:
+    // checking first saves the sort in most steps.
+    auto byKey = [](const TouchingPair& x, const TouchingPair& y) { return x.key < y.key; };
+    if (!std::is_sorted(touches.begin(), touches.end(), byKey)) std::sort(touches.begin(), touches.end(), byKey);
     touches.erase(std::unique(touches.begin(), touches.end(), [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; }),
                   touches.end());
 

@@ -43,6 +43,13 @@ public:
     void onCollisionStay(int) {}
 };
 
+class NoexceptOverride : public Component {
+public:
+    Ears ears;
+    void onCollisionEnter(const Collision&) noexcept override { ++ears.enters; }
+    void onCollisionStay(const Collision&) noexcept override { ++ears.stays; }
+};
+
 template <class Base>
 class Templated : public Base {
 public:
@@ -109,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListenerCase{"PrivateOverride", kEnterStay, false, true, addListener<PrivateOverride>,
                      contactHooksOf<PrivateOverride>},
         ListenerCase{"OverloadedName", kEnterStay, false, true, addListener<Overloaded>, contactHooksOf<Overloaded>},
+        ListenerCase{"NoexceptOverride", kEnterStay, false, true, addListener<NoexceptOverride>,
+                     contactHooksOf<NoexceptOverride>},
         ListenerCase{"ClassTemplate", kEnterStay, false, true, addListener<Templated<Component>>,
                      contactHooksOf<Templated<Component>>},
         ListenerCase{"TriggerOnly", hooks::kTriggerEnter, false, false, addListener<TriggerOnly>,
