@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -16,6 +17,19 @@ class Collision;
 class GameObject;
 class Scene;
 class Transform;
+
+// The contact callbacks, as bits: a component type's mask says which of them
+// it overrides, so the physics world calls (and fills a Collision for) only
+// the components that listen; most components hear nothing.
+namespace contact_hooks {
+constexpr uint8_t kTriggerEnter = 1 << 0;
+constexpr uint8_t kTriggerStay = 1 << 1;
+constexpr uint8_t kTriggerExit = 1 << 2;
+constexpr uint8_t kCollisionEnter = 1 << 3;
+constexpr uint8_t kCollisionStay = 1 << 4;
+constexpr uint8_t kCollisionExit = 1 << 5;
+constexpr uint8_t kAll = 0x3f;
+}  // namespace contact_hooks
 
 class Component : public Object {
 public:
@@ -51,6 +65,9 @@ public:
     virtual void onCollisionStay(const Collision& /*collision*/) {}
     virtual void onCollisionExit(const Collision& /*collision*/) {}
 
+    // Which contact callbacks this component's type overrides (contact_hooks bits).
+    uint8_t contactHooks() const { return contactHooks_; }
+
     virtual void onApplicationFocus(bool /*focused*/) {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
@@ -70,7 +87,55 @@ private:
     bool building_ = false;  // added inside a template or scene builder, not yet awake
     bool doomed_ = false;    // leaves at the end of this frame: skipped by passes
     bool removing_ = false;  // its removal has begun
+    uint8_t contactHooks_ = contact_hooks::kAll;  // set from the type by addComponent
 };
+
+namespace detail {
+
+// `&T::onTriggerEnter` has the type of the class that declares the function
+// last on the way down from Component, so a type other than Component means
+// an override somewhere below it.
+template <class C, class A>
+constexpr bool declaredBelowComponent(void (C::*)(A)) {
+    return !std::is_same_v<C, Component>;
+}
+
+}  // namespace detail
+
+// The contact callbacks T overrides. One that cannot be named from here (a
+// private override, an overloaded name) counts as overridden, so it is
+// always called.
+template <class T>
+constexpr uint8_t contactHooksOf() {
+    using namespace contact_hooks;
+    using detail::declaredBelowComponent;
+    uint8_t hooks = 0;
+    if constexpr (requires { &T::onTriggerEnter; })
+        hooks |= declaredBelowComponent(&T::onTriggerEnter) ? kTriggerEnter : 0;
+    else
+        hooks |= kTriggerEnter;
+    if constexpr (requires { &T::onTriggerStay; })
+        hooks |= declaredBelowComponent(&T::onTriggerStay) ? kTriggerStay : 0;
+    else
+        hooks |= kTriggerStay;
+    if constexpr (requires { &T::onTriggerExit; })
+        hooks |= declaredBelowComponent(&T::onTriggerExit) ? kTriggerExit : 0;
+    else
+        hooks |= kTriggerExit;
+    if constexpr (requires { &T::onCollisionEnter; })
+        hooks |= declaredBelowComponent(&T::onCollisionEnter) ? kCollisionEnter : 0;
+    else
+        hooks |= kCollisionEnter;
+    if constexpr (requires { &T::onCollisionStay; })
+        hooks |= declaredBelowComponent(&T::onCollisionStay) ? kCollisionStay : 0;
+    else
+        hooks |= kCollisionStay;
+    if constexpr (requires { &T::onCollisionExit; })
+        hooks |= declaredBelowComponent(&T::onCollisionExit) ? kCollisionExit : 0;
+    else
+        hooks |= kCollisionExit;
+    return hooks;
+}
 
 }  // namespace vk
 

@@ -7,6 +7,7 @@ namespace vk {
 
 GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(&scene) {
     auto t = std::make_unique<Transform>();
+    static_cast<Component*>(t.get())->contactHooks_ = contactHooksOf<Transform>();
     transform_ = t.get();
     attach(std::move(t));
 }
@@ -47,6 +48,7 @@ bool GameObject::isBeingDestroyed() const {
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    contactHooks_ |= c.contactHooks_;
     components_.push_back(std::move(component));
     scene_->attached(c);
 }

@@ -45,6 +45,7 @@ public:
         static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->contactHooks_ = contactHooksOf<T>();
         attach(std::move(owned));
         return raw;
     }
@@ -54,6 +55,10 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
+
+    // The contact callbacks any of its components override (contact_hooks
+    // bits); may keep a bit after the component that had it is removed.
+    uint8_t contactHooks() const { return contactHooks_; }
 
     size_t componentCount() const { return components_.size(); }
     Component& componentAt(size_t i) const { return *components_[i]; }
@@ -81,6 +86,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool doomed_ = false;
     bool removing_ = false;
+    uint8_t contactHooks_ = 0;
 };
 
 template <class T>

@@ -226,7 +226,10 @@ void PhysicsWorldImpl::collectTouches() {
         t.swapped = s0 != t.a;
         touches.push_back(t);
     }
-    std::sort(touches.begin(), touches.end(), [](const TouchingPair& x, const TouchingPair& y) { return x.key < y.key; });
+    // The library keeps its manifolds in a steady order, often already ours:
+    // checking first saves the sort in most steps.
+    auto byKey = [](const TouchingPair& x, const TouchingPair& y) { return x.key < y.key; };
+    if (!std::is_sorted(touches.begin(), touches.end(), byKey)) std::sort(touches.begin(), touches.end(), byKey);
     touches.erase(std::unique(touches.begin(), touches.end(), [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; }),
                   touches.end());
 
@@ -264,23 +267,93 @@ void PhysicsWorldImpl::collectTouches() {
     std::swap(previous, touches);
 }
 
-// A collider's record is released in its destructor, so a live record with
-// the same id means the collider still exists.
-bool PhysicsWorldImpl::eventLive(int slot, ObjectId id) const {
-    const ColliderRec& r = colliders[static_cast<size_t>(slot)];
-    return r.used && r.live && r.id == id;
+namespace {
+
+// The callback an event turns into, as a contact_hooks bit.
+uint8_t hookOf(PairEvent::Phase phase, bool trigger) {
+    using namespace contact_hooks;
+    static constexpr uint8_t kBits[2][3] = {{kCollisionEnter, kCollisionStay, kCollisionExit},
+                                            {kTriggerEnter, kTriggerStay, kTriggerExit}};
+    return kBits[trigger ? 1 : 0][phase];
+}
+
+// The objects that hear about a collider's contacts: its own, and its
+// body's when that is another. Only objects with a component that overrides
+// the callback are visited, and in them only such components: the others'
+// callbacks are empty, so skipping them changes nothing but the cost.
+template <class F>
+void forListeners(PhysicsWorldImpl& w, uint8_t hook, Collider& c, int self, ObjectId selfId, int other, ObjectId otherId,
+                  F&& fn) {
+    // Objects and components are only freed at the end of the frame, so the
+    // object outlives the loop; the count is read again as callbacks may add components.
+    auto visit = [&](GameObject& g) {
+        if ((g.contactHooks() & hook) == 0) return;
+        for (size_t i = 0; i < g.componentCount(); ++i) {
+            Component& comp = g.componentAt(i);
+            if ((comp.contactHooks() & hook) == 0) continue;
+            // Stop as soon as either side has left (a callback may disable it).
+            if (!w.eventLive(self, selfId)) return;
+            if (other >= 0 && !w.eventLive(other, otherId)) return;
+            fn(comp);
+        }
+    };
+    GameObject* own = &c.gameObject();
+    visit(*own);
+    int body = w.colliders[static_cast<size_t>(self)].body;
+    if (body < 0 || !w.eventLive(self, selfId)) return;
+    if (Rigidbody* rb = w.bodyAt(body)) {
+        GameObject* bodyObject = &rb->gameObject();
+        if (bodyObject != own) visit(*bodyObject);
+    }
+}
+
+}  // namespace
+
+// Whether anyone on this side would hear the callback: if not, there is no
+// Collision to fill and nothing to call.
+bool PhysicsWorldImpl::listens(uint8_t hook, const Collider& self, int slot) const {
+    if (self.gameObject().contactHooks() & hook) return true;
+    int body = colliders[static_cast<size_t>(slot)].body;
+    Rigidbody* rb = body >= 0 ? bodyAt(body) : nullptr;
+    return rb && (rb->gameObject().contactHooks() & hook);
+}
+
+// One side of a pair hears the event: `self`'s listeners, about `other`
+// (-1 when it has already left the world).
+void PhysicsWorldImpl::sendSide(const PairEvent& e, bool sideA, int other, ObjectId otherId) {
+    int self = sideA ? e.a : e.b;
+    ObjectId selfId = sideA ? e.idA : e.idB;
+    uint8_t hook = hookOf(e.phase, e.trigger);
+    Collider* selfC = colliderOf(self, selfId);
+    if (!selfC || !listens(hook, *selfC, self)) return;
+    Collider* otherC = colliderOf(other, otherId);
+    if (e.trigger) {
+        if (!otherC) return;
+        forListeners(*this, hook, *selfC, self, selfId, other, otherId, [&](Component& comp) {
+            switch (e.phase) {
+                case PairEvent::Enter: guarded("onTriggerEnter", [&] { comp.onTriggerEnter(*otherC); }); break;
+                case PairEvent::Stay: guarded("onTriggerStay", [&] { comp.onTriggerStay(*otherC); }); break;
+                case PairEvent::Exit: guarded("onTriggerExit", [&] { comp.onTriggerExit(*otherC); }); break;
+            }
+        });
+        return;
+    }
+    Collision& c = sideA ? scratchA : scratchB;
+    fillCollision(c, e, sideA, selfC, otherC);
+    forListeners(*this, hook, *selfC, self, selfId, other, otherId, [&](Component& comp) {
+        switch (e.phase) {
+            case PairEvent::Enter: guarded("onCollisionEnter", [&] { comp.onCollisionEnter(c); }); break;
+            case PairEvent::Stay: guarded("onCollisionStay", [&] { comp.onCollisionStay(c); }); break;
+            case PairEvent::Exit: guarded("onCollisionExit", [&] { comp.onCollisionExit(c); }); break;
+        }
+    });
 }
 
 void PhysicsWorldImpl::dispatchOwedExits() {
     for (size_t i = 0; i < owedExits.size(); ++i) {
-        const PairEvent e = owedExits[i];
+        const PairEvent e = owedExits[i];  // a copy: callbacks may owe more exits
         if (!eventLive(e.a, e.idA) || !Object::resolve(e.idB)) continue;
-        if (e.trigger) {
-            sendTrigger(PairEvent::Exit, e.a, e.idA, -1, e.idB);
-        } else {
-            fillCollision(scratchA, e, true);
-            sendCollision(PairEvent::Exit, e.a, e.idA, -1, e.idB, scratchA);
-        }
+        sendSide(e, true, -1, e.idB);
     }
     owedExits.clear();
 }
@@ -296,27 +369,19 @@ void PhysicsWorld::dispatchContacts() {
     for (size_t i = 0; i < w.events.size(); ++i) {
         const PairEvent e = w.events[i];
         if (!w.eventLive(e.a, e.idA) || !w.eventLive(e.b, e.idB)) continue;
-        if (e.trigger) {
-            w.sendTrigger(e.phase, e.a, e.idA, e.b, e.idB);
-            w.sendTrigger(e.phase, e.b, e.idB, e.a, e.idA);
-        } else {
-            w.fillCollision(w.scratchA, e, true);
-            w.sendCollision(e.phase, e.a, e.idA, e.b, e.idB, w.scratchA);
-            w.fillCollision(w.scratchB, e, false);
-            w.sendCollision(e.phase, e.b, e.idB, e.a, e.idA, w.scratchB);
-        }
+        w.sendSide(e, true, e.b, e.idB);
+        // The first side's callbacks may have ended the pair.
+        if (!w.eventLive(e.a, e.idA) || !w.eventLive(e.b, e.idB)) continue;
+        w.sendSide(e, false, e.a, e.idA);
     }
     w.events.clear();
     w.dispatchOwedExits();
     w.dispatching = false;
 }
 
-void PhysicsWorldImpl::fillCollision(Collision& out, const PairEvent& e, bool sideA) {
+void PhysicsWorldImpl::fillCollision(Collision& out, const PairEvent& e, bool sideA, Collider* selfC, Collider* otherC) {
     int self = sideA ? e.a : e.b;
-    ObjectId otherId = sideA ? e.idB : e.idA;
     int other = sideA ? e.b : e.a;
-    auto* selfC = static_cast<Collider*>(Object::resolve(sideA ? e.idA : e.idB));
-    auto* otherC = static_cast<Collider*>(Object::resolve(otherId));
     out.collider = otherC;
     out.contacts.clear();
     out.impulse = Vec3(0.0f);
@@ -342,64 +407,6 @@ void PhysicsWorldImpl::fillCollision(Collision& out, const PairEvent& e, bool si
         out.impulse += cp.normal * p.getAppliedImpulse();
         out.contacts.push_back(cp);
     }
-}
-
-namespace {
-
-// The objects that hear about a collider's contacts: its own, and its body's when that is another.
-template <class F>
-void forReceivers(PhysicsWorldImpl& w, int self, ObjectId selfId, F&& fn) {
-    auto* c = static_cast<Collider*>(Object::resolve(selfId));
-    if (!c) return;
-    GameObject* own = &c->gameObject();
-    fn(*own);
-    int body = w.colliders[static_cast<size_t>(self)].body;
-    if (body < 0 || !w.eventLive(self, selfId)) return;
-    if (Rigidbody* rb = w.bodyAt(body)) {
-        GameObject* bodyObject = &rb->gameObject();
-        if (bodyObject != own) fn(*bodyObject);
-    }
-}
-
-// Objects and components are only freed at the end of the frame, so the
-// object outlives the loop; the count is read again as callbacks may add components.
-template <class F>
-void forComponents(GameObject& g, F&& fn) {
-    for (size_t i = 0; i < g.componentCount(); ++i) fn(g.componentAt(i));
-}
-
-}  // namespace
-
-void PhysicsWorldImpl::sendTrigger(PairEvent::Phase phase, int self, ObjectId selfId, int other, ObjectId otherId) {
-    auto* o = static_cast<Collider*>(Object::resolve(otherId));
-    if (!o) return;
-    forReceivers(*this, self, selfId, [&](GameObject& g) {
-        forComponents(g, [&](Component& comp) {
-            // Stop as soon as either side has left (a callback may disable it).
-            if (!eventLive(self, selfId)) return;
-            if (other >= 0 && !eventLive(other, otherId)) return;
-            switch (phase) {
-                case PairEvent::Enter: guarded("onTriggerEnter", [&] { comp.onTriggerEnter(*o); }); break;
-                case PairEvent::Stay: guarded("onTriggerStay", [&] { comp.onTriggerStay(*o); }); break;
-                case PairEvent::Exit: guarded("onTriggerExit", [&] { comp.onTriggerExit(*o); }); break;
-            }
-        });
-    });
-}
-
-void PhysicsWorldImpl::sendCollision(PairEvent::Phase phase, int self, ObjectId selfId, int other, ObjectId otherId,
-                                     const Collision& c) {
-    forReceivers(*this, self, selfId, [&](GameObject& g) {
-        forComponents(g, [&](Component& comp) {
-            if (!eventLive(self, selfId)) return;
-            if (other >= 0 && !eventLive(other, otherId)) return;
-            switch (phase) {
-                case PairEvent::Enter: guarded("onCollisionEnter", [&] { comp.onCollisionEnter(c); }); break;
-                case PairEvent::Stay: guarded("onCollisionStay", [&] { comp.onCollisionStay(c); }); break;
-                case PairEvent::Exit: guarded("onCollisionExit", [&] { comp.onCollisionExit(c); }); break;
-            }
-        });
-    });
 }
 
 }  // namespace vk

@@ -119,6 +119,7 @@ int PhysicsWorldImpl::colliderSlot(Collider& c) {
     r = ColliderRec{};
     r.used = true;
     r.id = c.id();
+    r.collider = &c;
     c.slot_ = slot;
     c.world_ = &owner;
     return slot;
@@ -139,20 +140,13 @@ int PhysicsWorldImpl::bodySlot(Rigidbody& rb) {
     b = BodyRec{};
     b.used = true;
     b.id = rb.id();
+    b.rigidbody = &rb;
     rb.slot_ = slot;
     rb.world_ = &owner;
     return slot;
 }
 
-Collider* PhysicsWorldImpl::colliderAt(int slot) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= colliders.size()) return nullptr;
-    return static_cast<Collider*>(Object::resolve(colliders[static_cast<size_t>(slot)].id));
-}
-
-Rigidbody* PhysicsWorldImpl::bodyAt(int slot) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= bodies.size()) return nullptr;
-    return static_cast<Rigidbody*>(Object::resolve(bodies[static_cast<size_t>(slot)].id));
-}
+Collider* PhysicsWorldImpl::resolveCollider(ObjectId id) { return static_cast<Collider*>(Object::resolve(id)); }
 
 void PhysicsWorldImpl::markCollider(int slot) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
@@ -611,13 +605,5 @@ bool PhysicsWorldImpl::objectsMayCollide(const btCollisionObject* a, const btCol
     return false;
 }
 
-int PhysicsWorldImpl::colliderOfObject(const btCollisionObject* obj, int childIndex) const {
-    if (obj->getUserIndex() >= 0) return obj->getUserIndex();
-    int body = obj->getUserIndex2();
-    if (body < 0) return -1;
-    const BodyRec& b = bodies[static_cast<size_t>(body)];
-    if (!b.compound || childIndex < 0 || childIndex >= b.compound->getNumChildShapes()) return -1;
-    return b.compound->getChildShape(childIndex)->getUserIndex();
-}
 
 }  // namespace vk

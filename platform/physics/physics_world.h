@@ -15,9 +15,13 @@
 // callback. Nothing is ever sent for a collider after it has left.
 #pragma once
 
+#include <array>
+#include <concepts>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
-#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -31,12 +35,71 @@ class Rigidbody;
 class Scene;
 struct PhysicsWorldImpl;
 
+// Colliders a query leaves out, held by value: a filter built from a
+// temporary list (`{mask, true, {a, b}}`, a vector returned by a call) keeps
+// its own copy, so it never points at storage that is gone. A few entries
+// (a shooter's own colliders) live inline, without allocating.
+class SkipSet {
+public:
+    static constexpr size_t kInline = 4;
+
+    SkipSet() = default;
+    SkipSet(std::initializer_list<Collider*> list) {
+        for (Collider* c : list) add(c);
+    }
+    // Any list of colliders: an array, a vector, a span.
+    template <class List>
+        requires(!std::same_as<std::remove_cvref_t<List>, SkipSet>) && requires(const List& l) {
+            { *std::begin(l) } -> std::convertible_to<Collider*>;
+            std::end(l);
+        }
+    SkipSet(const List& list) {
+        for (auto it = std::begin(list); it != std::end(list); ++it) add(*it);
+    }
+
+    SkipSet(const SkipSet&) = default;
+    SkipSet& operator=(const SkipSet&) = default;
+    // A moved-from set is empty (its count must not outlive its storage).
+    SkipSet(SkipSet&& o) noexcept : inline_(o.inline_), spilled_(std::move(o.spilled_)), size_(o.size_) { o.clear(); }
+    SkipSet& operator=(SkipSet&& o) noexcept {
+        inline_ = o.inline_;
+        spilled_ = std::move(o.spilled_);
+        size_ = o.size_;
+        o.clear();
+        return *this;
+    }
+
+    void add(Collider* c) {
+        if (size_ < kInline) {
+            inline_[size_++] = c;
+            return;
+        }
+        if (size_ == kInline) spilled_.assign(inline_.begin(), inline_.end());
+        spilled_.push_back(c);
+        ++size_;
+    }
+    void clear() {
+        size_ = 0;
+        spilled_.clear();
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Collider* const* begin() const { return size_ <= kInline ? inline_.data() : spilled_.data(); }
+    Collider* const* end() const { return begin() + size_; }
+
+private:
+    std::array<Collider*, kInline> inline_{};
+    std::vector<Collider*> spilled_;  // all entries once there are more than kInline
+    size_t size_ = 0;
+};
+
 // Which colliders a query looks at.
 struct QueryFilter {
     uint32_t layerMask = layers::kDefaultQueryMask;
     bool hitTriggers = true;
     // Colliders to leave out (a shooter's own colliders, say).
-    std::span<Collider* const> skip = {};
+    SkipSet skip = {};
 };
 
 class PhysicsWorld {

@@ -38,6 +38,7 @@ namespace physics::detail {
 
 struct ColliderRec {
     ObjectId id;
+    Collider* collider = nullptr;  // the owner: the record is released in its destructor
     bool used = false;
     bool live = false;   // in the world: enabled on an active object
     bool dirty = false;  // waits for the next structure pass
@@ -63,6 +64,7 @@ struct ColliderRec {
 
 struct BodyRec {
     ObjectId id;
+    Rigidbody* rigidbody = nullptr;  // the owner: the record is released in its destructor
     bool used = false;
     bool live = false;
     bool dirty = false;
@@ -156,11 +158,30 @@ struct PhysicsWorldImpl {
         return (static_cast<uint64_t>(lo) << 32) | hi;
     }
 
-    // Slots.
+    // Slots. Records are released in their owners' destructors, so a used
+    // record's pointer is as good as resolving its id, without the lookup;
+    // these are inline as every contact event and query hit goes through them.
     int colliderSlot(Collider& c);
     int bodySlot(Rigidbody& rb);
-    Collider* colliderAt(int slot) const;
-    Rigidbody* bodyAt(int slot) const;
+    Collider* colliderAt(int slot) const {
+        if (slot < 0 || static_cast<size_t>(slot) >= colliders.size()) return nullptr;
+        const ColliderRec& r = colliders[static_cast<size_t>(slot)];
+        return r.used ? r.collider : nullptr;
+    }
+    // The collider with this id, through its record when the record is still its own.
+    Collider* colliderOf(int slot, ObjectId id) const {
+        if (slot >= 0 && static_cast<size_t>(slot) < colliders.size()) {
+            const ColliderRec& r = colliders[static_cast<size_t>(slot)];
+            if (r.used && r.id == id) return r.collider;
+        }
+        return resolveCollider(id);
+    }
+    static Collider* resolveCollider(ObjectId id);
+    Rigidbody* bodyAt(int slot) const {
+        if (slot < 0 || static_cast<size_t>(slot) >= bodies.size()) return nullptr;
+        const BodyRec& b = bodies[static_cast<size_t>(slot)];
+        return b.used ? b.rigidbody : nullptr;
+    }
     void markCollider(int slot);
     void markBody(int slot);
 
@@ -183,7 +204,15 @@ struct PhysicsWorldImpl {
     // Filtering.
     bool pairAllowed(int a, int b) const;
     bool objectsMayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
-    int colliderOfObject(const btCollisionObject* obj, int childIndex) const;
+    // The collider slot of a library object (of its child shape for a body's compound), or -1.
+    int colliderOfObject(const btCollisionObject* obj, int childIndex) const {
+        if (obj->getUserIndex() >= 0) return obj->getUserIndex();
+        int body = obj->getUserIndex2();
+        if (body < 0) return -1;
+        const BodyRec& b = bodies[static_cast<size_t>(body)];
+        if (!b.compound || childIndex < 0 || childIndex >= b.compound->getNumChildShapes()) return -1;
+        return b.compound->getChildShape(childIndex)->getUserIndex();
+    }
 
     // Stepping.
     void syncBefore(float dt);
@@ -192,12 +221,16 @@ struct PhysicsWorldImpl {
     void collectTouches();
 
     // Dispatch.
-    bool eventLive(int slot, ObjectId id) const;
+    // A collider's record is released in its destructor, so a live record with
+    // the same id means the collider still exists.
+    bool eventLive(int slot, ObjectId id) const {
+        const ColliderRec& r = colliders[static_cast<size_t>(slot)];
+        return r.used && r.live && r.id == id;
+    }
     void dispatchOwedExits();
-    void fillCollision(Collision& out, const PairEvent& e, bool sideA);
-    void sendTrigger(PairEvent::Phase phase, int self, ObjectId selfId, int other, ObjectId otherId);
-    void sendCollision(PairEvent::Phase phase, int self, ObjectId selfId, int other, ObjectId otherId,
-                       const Collision& c);
+    void fillCollision(Collision& out, const PairEvent& e, bool sideA, Collider* selfC, Collider* otherC);
+    bool listens(uint8_t hook, const Collider& self, int slot) const;
+    void sendSide(const PairEvent& e, bool sideA, int other, ObjectId otherId);
 
     // Queries.
     bool accepts(int slot, const QueryFilter& filter) const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "physics_fixture_test.h"
 
@@ -189,5 +190,73 @@ TEST_F(PhysicsQuery, MeshColliderIsHit) {
     EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
     EXPECT_NEAR(mc->bounds().extents.x, 1.0f, 1e-5f);
 }
+
+}  // namespace
+
+namespace {
+
+// How a filter's skip list is handed over: each way leaves nothing but the
+// filter holding the list by the time the query runs.
+enum class SkipFrom { VectorInFilter, TemporaryVector, TemporaryArray, BracedInFilter, AssignedBraced, ManyBraced, Added };
+
+struct OwnedSkipCase {
+    const char* name;
+    SkipFrom from;
+};
+
+class PhysicsSkipOwned : public PhysicsQuery, public ::testing::WithParamInterface<OwnedSkipCase> {};
+
+TEST_P(PhysicsSkipOwned, FilterKeepsItsSkipListAfterTheTemporaryIsGone) {
+    const OwnedSkipCase& c = GetParam();
+    twoBoxes(false);
+    // Spare colliders far off the ray, to make a list longer than a few.
+    std::vector<Collider*> spare;
+    for (int i = 0; i < 6; ++i) spare.push_back(&box(object("Spare", Vec3(0, 50.0f + 3.0f * i, 0)), Vec3(1.0f)));
+    QueryFilter f;
+    switch (c.from) {
+        case SkipFrom::VectorInFilter: f = QueryFilter{layers::kEverything, true, std::vector<Collider*>{near_}}; break;
+        case SkipFrom::TemporaryVector: f.skip = std::vector<Collider*>{spare[0], near_}; break;
+        case SkipFrom::TemporaryArray: f.skip = std::array<Collider*, 2>{spare[1], near_}; break;
+        case SkipFrom::BracedInFilter: f = QueryFilter{layers::kEverything, true, {near_, spare[2]}}; break;
+        case SkipFrom::AssignedBraced: f.skip = {near_}; break;
+        case SkipFrom::ManyBraced:  // more than fit inline
+            f.skip = {spare[0], spare[1], spare[2], spare[3], spare[4], near_, spare[5]};
+            break;
+        case SkipFrom::Added:
+            for (int i = 0; i < 5; ++i) f.skip.add(spare[static_cast<size_t>(i)]);
+            f.skip.add(near_);
+            break;
+    }
+    // Whatever held the list before has been freed and may be reused.
+    std::vector<Collider*> scribble(2, far_);
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(Vec3(0.0f), Vec3(1, 0, 0), hit, 20.0f, f));
+    EXPECT_EQ(hit.collider, far_);
+    ASSERT_TRUE(world.sphereCast(Vec3(0.0f), 0.2f, Vec3(1, 0, 0), hit, 20.0f, f));
+    EXPECT_EQ(hit.collider, far_);
+    auto around = world.overlapSphere(Vec3(3, 0, 0), 1.0f, f);
+    EXPECT_TRUE(around.empty());
+    // A copy holds its own list as well, and a set moved away from is empty.
+    QueryFilter copy = f;
+    QueryFilter moved = std::move(f);
+    EXPECT_TRUE(f.skip.empty());
+    ASSERT_TRUE(world.raycast(Vec3(0.0f), Vec3(1, 0, 0), hit, 20.0f, moved));
+    EXPECT_EQ(hit.collider, far_);
+    f.skip = {};
+    ASSERT_TRUE(world.raycast(Vec3(0.0f), Vec3(1, 0, 0), hit, 20.0f, copy));
+    EXPECT_EQ(hit.collider, far_);
+    ASSERT_TRUE(world.raycast(Vec3(0.0f), Vec3(1, 0, 0), hit, 20.0f, f));
+    EXPECT_EQ(hit.collider, near_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsSkipOwned,
+                         ::testing::Values(OwnedSkipCase{"VectorInFilter", SkipFrom::VectorInFilter},
+                                           OwnedSkipCase{"TemporaryVector", SkipFrom::TemporaryVector},
+                                           OwnedSkipCase{"TemporaryArray", SkipFrom::TemporaryArray},
+                                           OwnedSkipCase{"BracedInFilter", SkipFrom::BracedInFilter},
+                                           OwnedSkipCase{"AssignedBraced", SkipFrom::AssignedBraced},
+                                           OwnedSkipCase{"ManyBraced", SkipFrom::ManyBraced},
+                                           OwnedSkipCase{"Added", SkipFrom::Added}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
