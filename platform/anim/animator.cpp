@@ -14,16 +14,6 @@ namespace {
 
 using Controller = AnimatorController;
 
-const char* typeName(AnimatorParameterType t) {
-    switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
-    }
-    return "?";
-}
-
 // Has the normalized time passed the exit point between two frames? On a
 // looping state an exit time below 1 comes round once per loop.
 bool passedExit(float exit, float before, float now, bool loop) {
@@ -183,7 +173,7 @@ int Animator::slot(AnimatorId id, std::string_view name, AnimatorParameterType t
     const auto& p = controller_->parameters()[static_cast<size_t>(index)];
     if (p.type != type) {
         if (first())
-            log::warn("Animator on '{}': {} of '{}', which is a {} parameter", owner, call, p.name, typeName(p.type));
+            log::warn("Animator on '{}': {} of '{}', which is a {} parameter", owner, call, p.name, parameterTypeName(p.type));
         return -1;
     }
     return index;

@@ -6,9 +6,7 @@
 
 namespace vk {
 
-namespace {
-
-const char* typeName(AnimatorParameterType t) {
+const char* parameterTypeName(AnimatorParameterType t) {
     switch (t) {
         case AnimatorParameterType::Float: return "float";
         case AnimatorParameterType::Int: return "int";
@@ -17,6 +15,8 @@ const char* typeName(AnimatorParameterType t) {
     }
     return "?";
 }
+
+namespace {
 
 bool conditionFits(AnimatorParameterType type, AnimatorCondition mode) {
     switch (type) {
@@ -52,7 +52,7 @@ void AnimatorController::addParameter(std::string_view name, AnimatorParameterTy
     if (it != parameterIds_.end() && it->first == id.value) {
         const Parameter& old = parameters_[static_cast<size_t>(it->second)];
         if (old.name == name)
-            log::warn("AnimatorController: parameter '{}' is already declared (as {})", name, typeName(old.type));
+            log::warn("AnimatorController: parameter '{}' is already declared (as {})", name, parameterTypeName(old.type));
         else
             log::error("AnimatorController: parameter '{}' has the same id as '{}'; rename one", name, old.name);
         return;
@@ -264,7 +264,7 @@ AnimatorTransitionBuilder& AnimatorTransitionBuilder::when(std::string_view para
         log::error("AnimatorController: condition on unknown parameter '{}'", parameter);
     } else if (!conditionFits(c_->parameters_[static_cast<size_t>(p)].type, mode)) {
         log::error("AnimatorController: condition does not fit the {} parameter '{}'",
-                   typeName(c_->parameters_[static_cast<size_t>(p)].type), parameter);
+                   parameterTypeName(c_->parameters_[static_cast<size_t>(p)].type), parameter);
     } else {
         cond.parameter = p;
     }

@@ -45,6 +45,8 @@ constexpr AnimatorId animatorId(std::string_view name) {
 }
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+// "float", "int", "bool" or "trigger", for messages.
+const char* parameterTypeName(AnimatorParameterType t);
 
 enum class AnimatorCondition {
     Greater,    // float or int
