@@ -4,6 +4,11 @@
 // counts the Adds), empty lists of one element type share one empty array as
 // the runtime's static empty array makes them do, and equal strings are one
 // string object, as literals are.
+//
+// A record the reader would refuse is refused here instead, naming the
+// field: a string over the reader's limit or not UTF-8, a list whose array
+// would be too long. A record large enough that the reader's memory budget
+// could matter is loaded back once before its bytes are handed out.
 #include "game/PlayerDataSerializer.h"
 
 #include <stdexcept>
@@ -14,6 +19,7 @@
 
 #include "game/PlayerData.h"
 #include "game/PlayerDataFields.h"
+#include "platform/nrbf/byte_io.h"
 #include "platform/nrbf/nrbf.h"
 #include "platform/settings.h"
 
@@ -25,6 +31,7 @@ using vk::nrbf::BinaryType;
 using vk::nrbf::ClassInfo;
 using vk::nrbf::Graph;
 using vk::nrbf::kNone;
+using vk::nrbf::LimitError;
 using vk::nrbf::PrimitiveType;
 using vk::nrbf::TypeInfo;
 using vk::nrbf::Value;
@@ -163,6 +170,9 @@ uint32_t listCapacity(size_t size) {
 
 // Buffers the builder reuses from one save to the next.
 struct Scratch {
+    // The field being built, for messages: member names, and list indexes
+    // (name empty).
+    std::vector<std::pair<std::string_view, size_t>> path;
     std::vector<Value> members;
     std::vector<Value> ints;
     std::vector<Value> refs;
@@ -176,6 +186,7 @@ struct Scratch {
 class ObjectBuilder {
 public:
     ObjectBuilder(Graph& g, const Schema& s, Scratch& scratch) : g_(g), s_(s), x_(scratch) {
+        x_.path.clear();
         x_.members.clear();
         x_.texts.clear();
         x_.slots.assign(256, 0);
@@ -201,21 +212,67 @@ private:
         void field(std::string_view, const int32_t& x) { put(Value::int32(x)); }
         void field(std::string_view, const bool& x) { put(Value::boolean(x)); }
         void field(std::string_view, const float& x) { put(Value::single(x)); }
-        void field(std::string_view, const std::string& x) { put(b.string(x)); }
+        void field(std::string_view n, const std::string& x) {
+            b.checkText(n, x);
+            put(b.string(x));
+        }
         void field(std::string_view, const GameManager::QualitySettings& x) {
             const Value raw = Value::int32(static_cast<int32_t>(x));
             put(Value::ref(b.g_.addClassObject(b.s_.quality, {&raw, 1}, true)));
         }
         void field(std::string_view n, const LevelProgressList& x) { put(b.levelList(n, x)); }
-        void field(std::string_view, const std::vector<VehicleUpgrades>& x) { put(b.vehicleList(x)); }
-        void field(std::string_view, const std::vector<int32_t>& x) { put(b.intList(x)); }
-        void intArray(std::string_view, const std::vector<int32_t>& x) {
+        void field(std::string_view n, const std::vector<VehicleUpgrades>& x) { put(b.vehicleList(n, x)); }
+        void field(std::string_view n, const std::vector<int32_t>& x) { put(b.intList(n, x)); }
+        void intArray(std::string_view n, const std::vector<int32_t>& x) {
+            if (x.size() > b.limits_.maxArrayLength)
+                throw LimitError(b.pathTo(n) + ": array of " + std::to_string(x.size()) +
+                                 " elements is over the limit of " + std::to_string(b.limits_.maxArrayLength));
             b.x_.ints.clear();
             for (int32_t i : x) b.x_.ints.push_back(Value::int32(i));
             put(Value::ref(b.g_.addPrimitiveArray(PrimitiveType::Int32, b.x_.ints)));
         }
-        template <class T> void field(std::string_view, const T& x) { put(b.record(x)); }
+        template <class T> void field(std::string_view n, const T& x) {
+            b.x_.path.emplace_back(n, 0);
+            put(b.record(x));
+            b.x_.path.pop_back();
+        }
     };
+
+    std::string pathTo(std::string_view name) const {
+        std::string text;
+        for (const auto& [part, index] : x_.path) {
+            if (part.empty()) {
+                text += "[" + std::to_string(index) + "]";
+            } else {
+                if (!text.empty()) text += ".";
+                text += part;
+            }
+        }
+        if (!name.empty() && !text.empty()) text += ".";
+        return text.append(name);
+    }
+
+    void checkText(std::string_view name, const std::string& x) const {
+        if (x.size() > limits_.maxStringBytes)
+            throw LimitError(pathTo(name) + ": string of " + std::to_string(x.size()) +
+                             " bytes is over the limit of " + std::to_string(limits_.maxStringBytes));
+        if (!vk::nrbf::io::validUtf8(reinterpret_cast<const uint8_t*>(x.data()), x.size()))
+            throw LimitError(pathTo(name) + ": invalid UTF-8");
+    }
+
+    // A list is written with the capacity Add would have given it, and that
+    // array must fit the reader's limit.
+    uint32_t checkedCapacity(std::string_view name, size_t size) const {
+        const std::string limit = std::to_string(limits_.maxArrayLength);
+        if (size > limits_.maxArrayLength)
+            throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements is over the limit of " +
+                             limit);
+        const uint32_t capacity = listCapacity(size);
+        if (capacity > limits_.maxArrayLength)
+            throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements needs an array of " +
+                             std::to_string(capacity) + ", over the limit of " + limit);
+        return capacity;
+    }
 
     Value string(const std::string& text) {
         if (x_.texts.size() * 2 >= x_.slots.size()) rehash(x_.slots.size() * 2);
@@ -259,27 +316,34 @@ private:
     }
 
     Value levelList(std::string_view name, const LevelProgressList& x) {
+        checkedCapacity(name, x.size());
         x_.refs.clear();
+        x_.path.emplace_back(name, 0);
         for (size_t i = 0; i < x.size(); ++i) {
-            if (!x[i]) throw std::invalid_argument(std::string(name) + "[" + std::to_string(i) + "] is null");
+            if (!x[i]) throw std::invalid_argument(pathTo({}) + "[" + std::to_string(i) + "] is null");
             // A progress entry holds no list of records, so x_.refs is ours alone here.
+            x_.path.emplace_back(std::string_view{}, i);
             x_.refs.push_back(record(*x[i]));
+            x_.path.pop_back();
         }
+        x_.path.pop_back();
         return list(s_.levelList, refArray(levelType_, emptyLevels_), x.size());
     }
 
-    Value vehicleList(const std::vector<VehicleUpgrades>& x) {
+    Value vehicleList(std::string_view name, const std::vector<VehicleUpgrades>& x) {
+        checkedCapacity(name, x.size());
         x_.refs.clear();
         for (const VehicleUpgrades& v : x) x_.refs.push_back(record(v));
         return list(s_.vehicleList, refArray(vehicleType_, emptyVehicles_), x.size());
     }
 
-    Value intList(const std::vector<int32_t>& x) {
+    Value intList(std::string_view name, const std::vector<int32_t>& x) {
         uint32_t items = emptyInts_;
         if (!x.empty() || items == kNone) {
+            const uint32_t capacity = checkedCapacity(name, x.size());
             x_.ints.clear();
             for (int32_t i : x) x_.ints.push_back(Value::int32(i));
-            x_.ints.resize(listCapacity(x.size()), Value::int32(0));
+            x_.ints.resize(capacity, Value::int32(0));
             items = g_.addPrimitiveArray(PrimitiveType::Int32, x_.ints);
             if (x.empty()) emptyInts_ = items;
         }
@@ -289,6 +353,7 @@ private:
     Graph& g_;
     const Schema& s_;
     Scratch& x_;
+    const vk::nrbf::Limits limits_{};
     TypeInfo levelType_ = userClass("LevelProgress", s_.library);
     TypeInfo vehicleType_ = userClass("VehicleUpgrades", s_.library);
     uint32_t emptyLevels_ = kNone;
@@ -325,9 +390,47 @@ void toGraph(const PlayerData& data, Graph& out, std::string_view assembly) {
     addObjects(data, out, s, scratch);
 }
 
+namespace {
+
+// Below these sizes (a real record is a few hundred objects) a record's load
+// needs far less than the reader's fixed allowance, so only larger ones are
+// loaded back before they are handed out.
+constexpr size_t kCheckedObjects = 8192;
+constexpr size_t kCheckedValues = size_t(1) << 15;
+constexpr size_t kCheckedBytes = size_t(1) << 16;
+
+template <class T> void release(std::vector<T>& v) {
+    if (v.capacity() * sizeof(T) > (size_t(1) << 20)) std::vector<T>().swap(v);
+}
+
+void checkAssembly(std::string_view assembly) {
+    const vk::nrbf::Limits limits;
+    if (assembly.size() > limits.maxStringBytes)
+        throw LimitError("library name (the save.assemblyName setting): string of " + std::to_string(assembly.size()) +
+                         " bytes is over the limit of " + std::to_string(limits.maxStringBytes));
+    if (!vk::nrbf::io::validUtf8(reinterpret_cast<const uint8_t*>(assembly.data()), assembly.size()))
+        throw LimitError("library name (the save.assemblyName setting): invalid UTF-8");
+}
+
+void writeChecked(const Graph& g, std::vector<uint8_t>& out) {
+    const size_t start = out.size();
+    vk::nrbf::write(g, out);
+    if (g.objects.size() <= kCheckedObjects && g.values.size() <= kCheckedValues && out.size() - start <= kCheckedBytes)
+        return;
+    try {
+        deserialize(std::span<const uint8_t>(out).subspan(start));
+    } catch (const std::exception& e) {
+        out.resize(start);
+        throw LimitError(std::string("the record would not load back: ") + e.what());
+    }
+}
+
+}  // namespace
+
 void serialize(const PlayerData& data, std::vector<uint8_t>& out, std::string_view assembly) {
     thread_local WriteCache cache;
     Graph& g = cache.graph;
+    if (!cache.ready || cache.assembly != assembly) checkAssembly(assembly);
     if (!cache.ready || cache.assembly != assembly) {
         cache.ready = false;
         g.clear();
@@ -339,8 +442,20 @@ void serialize(const PlayerData& data, std::vector<uint8_t>& out, std::string_vi
     g.values.clear();
     g.texts.clear();
     g.root = kNone;
-    addObjects(data, g, cache.schema, cache.scratch);
-    vk::nrbf::write(g, out);
+    try {
+        addObjects(data, g, cache.schema, cache.scratch);
+        writeChecked(g, out);
+    } catch (...) {
+        release(g.objects);
+        release(g.values);
+        release(cache.scratch.ints);
+        release(cache.scratch.refs);
+        throw;
+    }
+    release(g.objects);
+    release(g.values);
+    release(cache.scratch.ints);
+    release(cache.scratch.refs);
 }
 
 std::vector<uint8_t> serialize(const PlayerData& data) {
