@@ -159,6 +159,10 @@ Schema addSchema(Graph& g, std::string_view assembly) {
     return s;
 }
 
+// Whether a list of `size` fits the reader's array limit once written with
+// the capacity Add gives it.
+bool fitsArray(size_t size, const vk::nrbf::Limits& limits);
+
 // Capacity of a list after `size` Adds from empty.
 uint32_t listCapacity(size_t size) {
     if (size == 0) return 0;
@@ -168,11 +172,12 @@ uint32_t listCapacity(size_t size) {
     return static_cast<uint32_t>(capacity);
 }
 
+bool fitsArray(size_t size, const vk::nrbf::Limits& limits) {
+    return size <= limits.maxArrayLength && listCapacity(size) <= limits.maxArrayLength;
+}
+
 // Buffers the builder reuses from one save to the next.
 struct Scratch {
-    // The field being built, for messages: member names, and list indexes
-    // (name empty).
-    std::vector<std::pair<std::string_view, size_t>> path;
     std::vector<Value> members;
     std::vector<Value> ints;
     std::vector<Value> refs;
@@ -186,7 +191,6 @@ struct Scratch {
 class ObjectBuilder {
 public:
     ObjectBuilder(Graph& g, const Schema& s, Scratch& scratch) : g_(g), s_(s), x_(scratch) {
-        x_.path.clear();
         x_.members.clear();
         x_.texts.clear();
         x_.slots.assign(256, 0);
@@ -212,10 +216,7 @@ private:
         void field(std::string_view, const int32_t& x) { put(Value::int32(x)); }
         void field(std::string_view, const bool& x) { put(Value::boolean(x)); }
         void field(std::string_view, const float& x) { put(Value::single(x)); }
-        void field(std::string_view n, const std::string& x) {
-            b.checkText(n, x);
-            put(b.string(x));
-        }
+        void field(std::string_view, const std::string& x) { put(b.string(x)); }
         void field(std::string_view, const GameManager::QualitySettings& x) {
             const Value raw = Value::int32(static_cast<int32_t>(x));
             put(Value::ref(b.g_.addClassObject(b.s_.quality, {&raw, 1}, true)));
@@ -224,54 +225,20 @@ private:
         void field(std::string_view n, const std::vector<VehicleUpgrades>& x) { put(b.vehicleList(n, x)); }
         void field(std::string_view n, const std::vector<int32_t>& x) { put(b.intList(n, x)); }
         void intArray(std::string_view n, const std::vector<int32_t>& x) {
-            if (x.size() > b.limits_.maxArrayLength)
-                throw LimitError(b.pathTo(n) + ": array of " + std::to_string(x.size()) +
-                                 " elements is over the limit of " + std::to_string(b.limits_.maxArrayLength));
+            if (x.size() > b.limits_.maxArrayLength) throw LimitError(std::string(n) + ": array over the limit");
             b.x_.ints.clear();
             for (int32_t i : x) b.x_.ints.push_back(Value::int32(i));
             put(Value::ref(b.g_.addPrimitiveArray(PrimitiveType::Int32, b.x_.ints)));
         }
-        template <class T> void field(std::string_view n, const T& x) {
-            b.x_.path.emplace_back(n, 0);
-            put(b.record(x));
-            b.x_.path.pop_back();
-        }
+        template <class T> void field(std::string_view, const T& x) { put(b.record(x)); }
     };
-
-    std::string pathTo(std::string_view name) const {
-        std::string text;
-        for (const auto& [part, index] : x_.path) {
-            if (part.empty()) {
-                text += "[" + std::to_string(index) + "]";
-            } else {
-                if (!text.empty()) text += ".";
-                text += part;
-            }
-        }
-        if (!name.empty() && !text.empty()) text += ".";
-        return text.append(name);
-    }
-
-    void checkText(std::string_view name, const std::string& x) const {
-        if (x.size() > limits_.maxStringBytes)
-            throw LimitError(pathTo(name) + ": string of " + std::to_string(x.size()) +
-                             " bytes is over the limit of " + std::to_string(limits_.maxStringBytes));
-        if (!vk::nrbf::io::validUtf8(reinterpret_cast<const uint8_t*>(x.data()), x.size()))
-            throw LimitError(pathTo(name) + ": invalid UTF-8");
-    }
 
     // A list is written with the capacity Add would have given it, and that
     // array must fit the reader's limit.
+    // (serialize() names the field when this fails).
     uint32_t checkedCapacity(std::string_view name, size_t size) const {
-        const std::string limit = std::to_string(limits_.maxArrayLength);
-        if (size > limits_.maxArrayLength)
-            throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements is over the limit of " +
-                             limit);
-        const uint32_t capacity = listCapacity(size);
-        if (capacity > limits_.maxArrayLength)
-            throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements needs an array of " +
-                             std::to_string(capacity) + ", over the limit of " + limit);
-        return capacity;
+        if (!fitsArray(size, limits_)) throw LimitError(std::string(name) + ": list over the limit");
+        return listCapacity(size);
     }
 
     Value string(const std::string& text) {
@@ -318,15 +285,11 @@ private:
     Value levelList(std::string_view name, const LevelProgressList& x) {
         checkedCapacity(name, x.size());
         x_.refs.clear();
-        x_.path.emplace_back(name, 0);
         for (size_t i = 0; i < x.size(); ++i) {
-            if (!x[i]) throw std::invalid_argument(pathTo({}) + "[" + std::to_string(i) + "] is null");
+            if (!x[i]) throw std::invalid_argument(std::string(name) + "[" + std::to_string(i) + "] is null");
             // A progress entry holds no list of records, so x_.refs is ours alone here.
-            x_.path.emplace_back(std::string_view{}, i);
             x_.refs.push_back(record(*x[i]));
-            x_.path.pop_back();
         }
-        x_.path.pop_back();
         return list(s_.levelList, refArray(levelType_, emptyLevels_), x.size());
     }
 
@@ -359,6 +322,83 @@ private:
     uint32_t emptyLevels_ = kNone;
     uint32_t emptyVehicles_ = kNone;
     uint32_t emptyInts_ = kNone;
+};
+
+// Walks a record that failed to save over a reader limit and throws
+// LimitError naming the first field at fault, as "profileData.playerName" or
+// "levels_RIFLE[3].coinsCollected". Saving checks none of this on the way (a
+// save must stay cheap): the writer checks every string and array, and this
+// runs only once it has refused one.
+class FaultFinder {
+public:
+    template <class T> void record(const T& r) {
+        Visitor v{*this};
+        Record<T>::visit(r, v);
+    }
+
+private:
+    struct Visitor {
+        FaultFinder& f;
+
+        void field(std::string_view, const int32_t&) {}
+        void field(std::string_view, const bool&) {}
+        void field(std::string_view, const float&) {}
+        void field(std::string_view, const GameManager::QualitySettings&) {}
+        void field(std::string_view n, const std::string& x) { f.text(n, x); }
+        void field(std::string_view n, const LevelProgressList& x) {
+            f.list(n, x.size());
+            for (size_t i = 0; i < x.size(); ++i) {
+                if (!x[i]) continue;
+                f.path_.emplace_back(n, i);
+                f.record(*x[i]);
+                f.path_.pop_back();
+            }
+        }
+        void field(std::string_view n, const std::vector<VehicleUpgrades>& x) { f.list(n, x.size()); }
+        void field(std::string_view n, const std::vector<int32_t>& x) { f.list(n, x.size()); }
+        void intArray(std::string_view n, const std::vector<int32_t>& x) {
+            if (x.size() > f.limits_.maxArrayLength)
+                throw LimitError(f.pathTo(n) + ": array of " + std::to_string(x.size()) +
+                                 " elements is over the limit of " + std::to_string(f.limits_.maxArrayLength));
+        }
+        template <class T> void field(std::string_view n, const T& x) {
+            f.path_.emplace_back(n, SIZE_MAX);
+            f.record(x);
+            f.path_.pop_back();
+        }
+    };
+
+    std::string pathTo(std::string_view name) const {
+        std::string text;
+        for (const auto& [part, index] : path_) {
+            if (!text.empty()) text += ".";
+            text += part;
+            if (index != SIZE_MAX) text += "[" + std::to_string(index) + "]";
+        }
+        if (!text.empty()) text += ".";
+        return text.append(name);
+    }
+
+    void text(std::string_view name, const std::string& x) const {
+        if (x.size() > limits_.maxStringBytes)
+            throw LimitError(pathTo(name) + ": string of " + std::to_string(x.size()) +
+                             " bytes is over the limit of " + std::to_string(limits_.maxStringBytes));
+        if (!vk::nrbf::io::validUtf8(reinterpret_cast<const uint8_t*>(x.data()), x.size()))
+            throw LimitError(pathTo(name) + ": invalid UTF-8");
+    }
+
+    void list(std::string_view name, size_t size) const {
+        if (fitsArray(size, limits_)) return;
+        if (size > limits_.maxArrayLength)
+            throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements is over the limit of " +
+                             std::to_string(limits_.maxArrayLength));
+        throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements needs an array of " +
+                         std::to_string(listCapacity(size)) + ", over the limit of " +
+                         std::to_string(limits_.maxArrayLength));
+    }
+
+    const vk::nrbf::Limits limits_{};
+    std::vector<std::pair<std::string_view, size_t>> path_;  // member names; list index or SIZE_MAX
 };
 
 void addObjects(const PlayerData& data, Graph& g, const Schema& s, Scratch& scratch) {
@@ -445,6 +485,13 @@ void serialize(const PlayerData& data, std::vector<uint8_t>& out, std::string_vi
     try {
         addObjects(data, g, cache.schema, cache.scratch);
         writeChecked(g, out);
+    } catch (const LimitError&) {
+        release(g.objects);
+        release(g.values);
+        release(cache.scratch.ints);
+        release(cache.scratch.refs);
+        FaultFinder().record(data);
+        throw;
     } catch (...) {
         release(g.objects);
         release(g.values);

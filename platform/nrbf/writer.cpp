@@ -11,6 +11,7 @@
 // read back once before it is handed out.
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -28,10 +29,12 @@ constexpr size_t kMaxInlineDepth = 64;
 struct Where {
     const ClassInfo* owner = nullptr;
     size_t member = 0;
+    bool name = false;  // the member's name itself rather than its value
 };
 
 std::string describe(Where w) {
     if (!w.owner) return "an array element";
+    if (w.name) return fmt::format("class '{}' member name {}", w.owner->name, w.member);
     return fmt::format("{}.{}", w.owner->name, w.owner->memberNames[w.member]);
 }
 
@@ -67,13 +70,20 @@ private:
     [[noreturn]] static void refuse(std::string_view what) { throw LimitError(fmt::format("nrbf write: {}", what)); }
 
     // A string the reader will check: no longer than its limit, valid UTF-8.
-    // `what` names it in the message and is only called on failure.
-    template <class Name> void text(std::string_view s, Name&& what) {
-        if (s.size() > limits_.maxStringBytes)
-            refuse(fmt::format("{}: string of {} bytes is over the limit of {}", what(), s.size(), limits_.maxStringBytes));
-        if (!io::validUtf8(reinterpret_cast<const uint8_t*>(s.data()), s.size())) refuse(fmt::format("{}: invalid UTF-8", what()));
+    // Strings are most of what a save writes, so the message is built out of
+    // line, only when one fails.
+    void text(std::string_view s, const char* what, const ClassInfo* owner = nullptr, size_t member = 0,
+              bool name = false) {
+        if (s.size() > limits_.maxStringBytes || !io::validUtf8(reinterpret_cast<const uint8_t*>(s.data()), s.size()))
+            refuseText(s, what, Where{owner, member, name});
         ++tally_.strings;
         tally_.stringBytes += s.size();
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void refuseText(std::string_view s, const char* what, Where where) const {
+        const std::string name = what ? std::string(what) : describe(where);
+        if (s.size() > limits_.maxStringBytes)
+            refuse(fmt::format("{}: string of {} bytes is over the limit of {}", name, s.size(), limits_.maxStringBytes));
+        refuse(fmt::format("{}: invalid UTF-8", name));
     }
     void record() {
         if (++tally_.records > limits_.maxObjects)
@@ -120,7 +130,7 @@ private:
         prevObject_ = kNone;
         s_.libraryIds[library] = id;
         record();
-        text(g_.libraries[library], [] { return std::string("library name"); });
+        text(g_.libraries[library], "library name");
         sink_.u8(uint8_t(Record::BinaryLibrary));
         sink_.i32(id);
         sink_.string(g_.libraries[library]);
@@ -144,7 +154,8 @@ private:
     void writeTypeInfo(const TypeInfo& t);
     void writeRaw(PrimitiveType t, const Value& v);
     void writePrimitiveElements(PrimitiveType t, std::span<const Value> elements);
-    void writeSlot(const Value& v, BinaryType declared, size_t depth, Where where);
+    // `owner` and `member` say where the slot is, for messages (no owner: an array element).
+    void writeSlot(const Value& v, BinaryType declared, size_t depth, const ClassInfo* owner, size_t member);
     void writeElements(std::span<const Value> elements, BinaryType declared, size_t depth);
     void writeArrayHeader(Record r, int32_t id, uint32_t length);
 
@@ -157,6 +168,19 @@ private:
     uint32_t prevObject_ = kNone;
     int32_t prevId_ = 0;
 };
+
+// The first and last eight bytes and the length, mixed: enough to tell
+// member names apart, without reading all of a long one.
+uint64_t nameHash(const std::string& s) {
+    uint64_t head = 0, tail = 0;
+    if (s.size() >= 8) {
+        std::memcpy(&head, s.data(), 8);
+        std::memcpy(&tail, s.data() + s.size() - 8, 8);
+    } else {
+        for (size_t i = 0; i < s.size(); ++i) head |= uint64_t(uint8_t(s[i])) << (8 * i);
+    }
+    return (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (s.size() * 0x165667B19E3779F9ull);
+}
 
 bool sameType(const TypeInfo& a, const TypeInfo& b) {
     return a.binaryType == b.binaryType && a.primitive == b.primitive && a.className == b.className &&
@@ -195,7 +219,7 @@ void Emitter::writeRaw(PrimitiveType t, const Value& v) {
             break;
         case PrimitiveType::Decimal:
             if (v.index >= g_.texts.size()) fail("a Decimal without its text");
-            text(g_.texts[v.index], [] { return std::string("a Decimal"); });
+            text(g_.texts[v.index], "a Decimal");
             sink_.string(g_.texts[v.index]);
             break;
         case PrimitiveType::Null:
@@ -229,11 +253,11 @@ void Emitter::writeTypeInfo(const TypeInfo& t) {
             sink_.u8(uint8_t(t.primitive));
             break;
         case BinaryType::SystemClass:
-            text(t.className, [] { return std::string("type name"); });
+            text(t.className, "type name");
             sink_.string(t.className);
             break;
         case BinaryType::Class:
-            text(t.className, [] { return std::string("type name"); });
+            text(t.className, "type name");
             sink_.string(t.className);
             sink_.i32(libraryId(t.library));
             break;
@@ -246,15 +270,26 @@ void Emitter::writeTypeInfo(const TypeInfo& t) {
 }
 
 void Emitter::checkMembers(const ClassInfo& c) {
-    text(c.name, [] { return std::string("class name"); });
+    text(c.name, "class name");
     if (c.memberNames.size() > limits_.maxMembers)
         refuse(fmt::format("class '{}' has {} members, over the limit of {}", c.name, c.memberNames.size(),
                            limits_.maxMembers));
+    // Duplicate names: a 256-bit filter of name hashes tells almost every
+    // name apart from those before it, and only a name whose bit is taken is
+    // compared with them (this runs for every class on every save).
+    uint64_t seen[4] = {};
     for (size_t i = 0; i < c.memberNames.size(); ++i) {
-        text(c.memberNames[i], [&] { return fmt::format("class '{}' member name {}", c.name, i); });
-        for (size_t j = 0; j < i; ++j)
-            if (c.memberNames[j] == c.memberNames[i])
-                refuse(fmt::format("duplicate member name '{}' in class '{}'", c.memberNames[i], c.name));
+        const std::string& name = c.memberNames[i];
+        text(name, nullptr, &c, i, true);
+        const unsigned bit = unsigned(nameHash(name) >> 56);
+        uint64_t& word = seen[bit >> 6];
+        const uint64_t mask = uint64_t(1) << (bit & 63);
+        if (word & mask) {
+            for (size_t j = 0; j < i; ++j)
+                if (c.memberNames[j] == name)
+                    refuse(fmt::format("duplicate member name '{}' in class '{}'", name, c.name));
+        }
+        word |= mask;
     }
     tally_.members += c.memberNames.size();
     ++tally_.classes;
@@ -326,12 +361,12 @@ void Emitter::writeClass(const Object& o, int32_t id, size_t depth) {
         if (t.binaryType == BinaryType::Primitive) {
             writeRaw(t.primitive, members[i]);
         } else {
-            writeSlot(members[i], t.binaryType, depth, Where{&c, i});
+            writeSlot(members[i], t.binaryType, depth, &c, i);
         }
     }
 }
 
-void Emitter::writeSlot(const Value& v, BinaryType declared, size_t depth, Where where) {
+void Emitter::writeSlot(const Value& v, BinaryType declared, size_t depth, const ClassInfo* owner, size_t member) {
     switch (v.kind) {
         case Value::Kind::Null: sink_.u8(uint8_t(Record::ObjectNull)); return;
         case Value::Kind::Primitive:
@@ -346,7 +381,7 @@ void Emitter::writeSlot(const Value& v, BinaryType declared, size_t depth, Where
     if (target.kind == Object::Kind::String) {
         const int32_t id = idOf(v.index, isNew);
         if (isNew) {
-            text(target.text, [&] { return describe(where); });
+            text(target.text, nullptr, owner, member);
             sink_.u8(uint8_t(Record::ObjectString));
             sink_.i32(id);
             sink_.string(target.text);
@@ -388,7 +423,7 @@ void Emitter::writeElements(std::span<const Value> elements, BinaryType declared
             continue;
         }
         flush();
-        writeSlot(v, declared, depth, Where{});
+        writeSlot(v, declared, depth, nullptr, 0);
     }
     flush();
 }
@@ -408,7 +443,7 @@ void Emitter::writeTop(uint32_t index) {
     switch (o.kind) {
         case Object::Kind::Class: writeClass(o, id, 0); return;
         case Object::Kind::String:
-            text(o.text, [] { return std::string("a string"); });
+            text(o.text, "a string");
             sink_.u8(uint8_t(Record::ObjectString));
             sink_.i32(id);
             sink_.string(o.text);
