@@ -6,7 +6,9 @@
 // The stream may share objects (one empty array for many lists is normal), so
 // a hostile file could point thousands of lists at one big array. Every copied
 // element is charged against the number of values the graph holds, which a
-// file written from a real record never exceeds.
+// file written from a real record never exceeds. The heap the record takes is
+// charged too, against what the stream's size leaves once the graph is read,
+// so that a load as a whole stays within the reader's memory bound.
 #include <array>
 #include <string>
 
@@ -81,7 +83,7 @@ template <size_t N = fields::kRecordCount> std::array<uint32_t, N> filled(uint32
 
 class GraphReader {
 public:
-    explicit GraphReader(const Graph& g) : g_(g), budget_(g.values.size() + 64) {}
+    GraphReader(const Graph& g, size_t memory) : g_(g), budget_(g.values.size() + 64), memory_(memory) {}
 
     std::shared_ptr<PlayerData> root() {
         if (g_.root == kNone || g_.root >= g_.objects.size()) throw FormatError("the stream has no root object");
@@ -90,6 +92,7 @@ public:
         if (o.kind != Object::Kind::Class || className(o) != Record<PlayerData>::name) {
             throw FormatError("the root object is " + describe(o) + ", expected a PlayerData record");
         }
+        spend(sizeof(PlayerData) + kSharedBlock, top);
         auto data = std::make_shared<PlayerData>();
         readRecord(o, *data, top);
         return data;
@@ -181,6 +184,14 @@ private:
     void charge(size_t n, const Path& p) {
         if (n > budget_) fail(p, "the record's lists share more elements than the stream holds");
         budget_ -= n;
+    }
+
+    // A make_shared block's count and alignment on top of the object.
+    static constexpr size_t kSharedBlock = 32;
+
+    void spend(size_t bytes, const Path& p) {
+        if (bytes > memory_) fail(p, "the record needs more memory than the stream's size allows");
+        memory_ -= bytes;
     }
 
     struct ClassSlots {
@@ -278,7 +289,10 @@ private:
             if (const Value* v = find(n)) r.records(*v, x, {&parent, n});
         }
         void field(std::string_view n, std::vector<int32_t>& x) {
-            if (const Value* v = find(n)) r.ints(r.listItems(*v, "System.Int32", true, {&parent, n}), x);
+            if (const Value* v = find(n)) {
+                const Path p{&parent, n};
+                r.ints(r.listItems(*v, "System.Int32", true, p), x, p);
+            }
         }
         void intArray(std::string_view n, std::vector<int32_t>& x) {
             if (const Value* v = find(n)) {
@@ -288,7 +302,7 @@ private:
                     r.expected(p, *v, "an array of Int32");
                 }
                 r.charge(a->count, p);
-                r.ints(r.g_.valuesOf(*a), x);
+                r.ints(r.g_.valuesOf(*a), x, p);
             }
         }
         template <class T> void field(std::string_view n, T& x) {
@@ -307,35 +321,42 @@ private:
         Record<T>::visit(out, v);
     }
 
-    std::string string(const Value& v, const Path& p) const {
+    std::string string(const Value& v, const Path& p) {
         if (v.isNull()) return {};
         const Object* o = target(v);
         if (!o || o->kind != Object::Kind::String) expected(p, v, "a string");
+        if (o->text.size() >= 16) spend(o->text.size() + 1, p);
         return o->text;
     }
 
-    static void ints(std::span<const Value> items, std::vector<int32_t>& out) {
+    void ints(std::span<const Value> items, std::vector<int32_t>& out, const Path& p) {
+        spend(items.size() * sizeof(int32_t), p);
         out.clear();
         out.reserve(items.size());
         for (const Value& e : items) out.push_back(static_cast<int32_t>(e.v.i));
     }
 
-    template <class T> T& slot(std::vector<T>& out) { return out.emplace_back(); }
-    LevelProgress& slot(LevelProgressList& out) { return *out.emplace_back(std::make_shared<LevelProgress>()); }
+    template <class T> T& slot(std::vector<T>& out, const Path&) { return out.emplace_back(); }
+    LevelProgress& slot(LevelProgressList& out, const Path& p) {
+        spend(sizeof(LevelProgress) + kSharedBlock, p);
+        return *out.emplace_back(std::make_shared<LevelProgress>());
+    }
 
     template <class List> void records(const Value& v, List& out, const Path& p) {
         using Element = std::conditional_t<std::is_same_v<List, LevelProgressList>, LevelProgress, VehicleUpgrades>;
         const std::span<const Value> items = listItems(v, Record<Element>::name, false, p);
+        spend(items.size() * sizeof(typename List::value_type), p);
         out.clear();
         out.reserve(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
             const Path at{&p, {}, static_cast<int64_t>(i)};
-            readRecord(recordObject<Element>(items[i], at), slot(out), at);
+            readRecord(recordObject<Element>(items[i], at), slot(out, at), at);
         }
     }
 
     const Graph& g_;
     size_t budget_;
+    size_t memory_;
     std::array<SlotCache, fields::kRecordCount> caches_{};
     std::array<uint32_t, fields::kRecordCount> checkedClass_ = filled(kNone);
     std::array<ClassSlots, 8> listSlots_{};
@@ -345,15 +366,39 @@ private:
 
 }  // namespace
 
-std::shared_ptr<PlayerData> fromGraph(const Graph& graph) {
-    GraphReader reader(graph);
+std::shared_ptr<PlayerData> fromGraph(const Graph& graph, size_t memory) {
+    GraphReader reader(graph, memory);
     return reader.root();
 }
 
+std::shared_ptr<PlayerData> fromGraph(const Graph& graph) { return fromGraph(graph, vk::nrbf::Limits{}.maxMemory); }
+
+namespace {
+
+// The graph of the last load is kept for the next one, unless a large (and so
+// hostile or absurd) stream made it big.
+void release(Graph& graph) {
+    const size_t held = graph.objects.capacity() * sizeof(Object) + graph.values.capacity() * sizeof(Value) +
+                        graph.classes.capacity() * sizeof(vk::nrbf::ClassInfo) +
+                        (graph.libraries.capacity() + graph.texts.capacity()) * sizeof(std::string);
+    if (held > (size_t(1) << 20)) graph = Graph{};
+}
+
+}  // namespace
+
 std::shared_ptr<PlayerData> deserialize(std::span<const uint8_t> bytes) {
     thread_local Graph graph;
-    vk::nrbf::read(bytes, graph);
-    return fromGraph(graph);
+    const vk::nrbf::Limits limits;
+    try {
+        const vk::nrbf::ReadStats stats = vk::nrbf::read(bytes, graph, limits);
+        const size_t bound = vk::nrbf::memoryBound(limits, stats.recordBytes);
+        auto data = fromGraph(graph, bound > stats.memory ? bound - stats.memory : 0);
+        release(graph);
+        return data;
+    } catch (...) {
+        release(graph);
+        throw;
+    }
 }
 
 }  // namespace save

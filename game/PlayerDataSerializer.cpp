@@ -4,6 +4,11 @@
 // counts the Adds), empty lists of one element type share one empty array as
 // the runtime's static empty array makes them do, and equal strings are one
 // string object, as literals are.
+//
+// A record the reader would refuse is refused here instead, naming the
+// field: a string over the reader's limit or not UTF-8, a list whose array
+// would be too long. A record large enough that the reader's memory budget
+// could matter is loaded back once before its bytes are handed out.
 #include "game/PlayerDataSerializer.h"
 
 #include <stdexcept>
@@ -14,6 +19,7 @@
 
 #include "game/PlayerData.h"
 #include "game/PlayerDataFields.h"
+#include "platform/nrbf/byte_io.h"
 #include "platform/nrbf/nrbf.h"
 #include "platform/settings.h"
 
@@ -25,6 +31,7 @@ using vk::nrbf::BinaryType;
 using vk::nrbf::ClassInfo;
 using vk::nrbf::Graph;
 using vk::nrbf::kNone;
+using vk::nrbf::LimitError;
 using vk::nrbf::PrimitiveType;
 using vk::nrbf::TypeInfo;
 using vk::nrbf::Value;
@@ -152,6 +159,10 @@ Schema addSchema(Graph& g, std::string_view assembly) {
     return s;
 }
 
+// Whether a list of `size` fits the reader's array limit once written with
+// the capacity Add gives it.
+bool fitsArray(size_t size, const vk::nrbf::Limits& limits);
+
 // Capacity of a list after `size` Adds from empty.
 uint32_t listCapacity(size_t size) {
     if (size == 0) return 0;
@@ -159,6 +170,10 @@ uint32_t listCapacity(size_t size) {
     while (capacity < size) capacity *= 2;
     if (capacity > 0x7FFFFFFF) throw std::length_error("save record list too long");
     return static_cast<uint32_t>(capacity);
+}
+
+bool fitsArray(size_t size, const vk::nrbf::Limits& limits) {
+    return size <= limits.maxArrayLength && listCapacity(size) <= limits.maxArrayLength;
 }
 
 // Buffers the builder reuses from one save to the next.
@@ -207,15 +222,24 @@ private:
             put(Value::ref(b.g_.addClassObject(b.s_.quality, {&raw, 1}, true)));
         }
         void field(std::string_view n, const LevelProgressList& x) { put(b.levelList(n, x)); }
-        void field(std::string_view, const std::vector<VehicleUpgrades>& x) { put(b.vehicleList(x)); }
-        void field(std::string_view, const std::vector<int32_t>& x) { put(b.intList(x)); }
-        void intArray(std::string_view, const std::vector<int32_t>& x) {
+        void field(std::string_view n, const std::vector<VehicleUpgrades>& x) { put(b.vehicleList(n, x)); }
+        void field(std::string_view n, const std::vector<int32_t>& x) { put(b.intList(n, x)); }
+        void intArray(std::string_view n, const std::vector<int32_t>& x) {
+            if (x.size() > b.limits_.maxArrayLength) throw LimitError(std::string(n) + ": array over the limit");
             b.x_.ints.clear();
             for (int32_t i : x) b.x_.ints.push_back(Value::int32(i));
             put(Value::ref(b.g_.addPrimitiveArray(PrimitiveType::Int32, b.x_.ints)));
         }
         template <class T> void field(std::string_view, const T& x) { put(b.record(x)); }
     };
+
+    // A list is written with the capacity Add would have given it, and that
+    // array must fit the reader's limit.
+    // (serialize() names the field when this fails).
+    uint32_t checkedCapacity(std::string_view name, size_t size) const {
+        if (!fitsArray(size, limits_)) throw LimitError(std::string(name) + ": list over the limit");
+        return listCapacity(size);
+    }
 
     Value string(const std::string& text) {
         if (x_.texts.size() * 2 >= x_.slots.size()) rehash(x_.slots.size() * 2);
@@ -259,6 +283,7 @@ private:
     }
 
     Value levelList(std::string_view name, const LevelProgressList& x) {
+        checkedCapacity(name, x.size());
         x_.refs.clear();
         for (size_t i = 0; i < x.size(); ++i) {
             if (!x[i]) throw std::invalid_argument(std::string(name) + "[" + std::to_string(i) + "] is null");
@@ -268,18 +293,20 @@ private:
         return list(s_.levelList, refArray(levelType_, emptyLevels_), x.size());
     }
 
-    Value vehicleList(const std::vector<VehicleUpgrades>& x) {
+    Value vehicleList(std::string_view name, const std::vector<VehicleUpgrades>& x) {
+        checkedCapacity(name, x.size());
         x_.refs.clear();
         for (const VehicleUpgrades& v : x) x_.refs.push_back(record(v));
         return list(s_.vehicleList, refArray(vehicleType_, emptyVehicles_), x.size());
     }
 
-    Value intList(const std::vector<int32_t>& x) {
+    Value intList(std::string_view name, const std::vector<int32_t>& x) {
         uint32_t items = emptyInts_;
         if (!x.empty() || items == kNone) {
+            const uint32_t capacity = checkedCapacity(name, x.size());
             x_.ints.clear();
             for (int32_t i : x) x_.ints.push_back(Value::int32(i));
-            x_.ints.resize(listCapacity(x.size()), Value::int32(0));
+            x_.ints.resize(capacity, Value::int32(0));
             items = g_.addPrimitiveArray(PrimitiveType::Int32, x_.ints);
             if (x.empty()) emptyInts_ = items;
         }
@@ -289,11 +316,89 @@ private:
     Graph& g_;
     const Schema& s_;
     Scratch& x_;
+    const vk::nrbf::Limits limits_{};
     TypeInfo levelType_ = userClass("LevelProgress", s_.library);
     TypeInfo vehicleType_ = userClass("VehicleUpgrades", s_.library);
     uint32_t emptyLevels_ = kNone;
     uint32_t emptyVehicles_ = kNone;
     uint32_t emptyInts_ = kNone;
+};
+
+// Walks a record that failed to save over a reader limit and throws
+// LimitError naming the first field at fault, as "profileData.playerName" or
+// "levels_RIFLE[3].coinsCollected". Saving checks none of this on the way (a
+// save must stay cheap): the writer checks every string and array, and this
+// runs only once it has refused one.
+class FaultFinder {
+public:
+    template <class T> void record(const T& r) {
+        Visitor v{*this};
+        Record<T>::visit(r, v);
+    }
+
+private:
+    struct Visitor {
+        FaultFinder& f;
+
+        void field(std::string_view, const int32_t&) {}
+        void field(std::string_view, const bool&) {}
+        void field(std::string_view, const float&) {}
+        void field(std::string_view, const GameManager::QualitySettings&) {}
+        void field(std::string_view n, const std::string& x) { f.text(n, x); }
+        void field(std::string_view n, const LevelProgressList& x) {
+            f.list(n, x.size());
+            for (size_t i = 0; i < x.size(); ++i) {
+                if (!x[i]) continue;
+                f.path_.emplace_back(n, i);
+                f.record(*x[i]);
+                f.path_.pop_back();
+            }
+        }
+        void field(std::string_view n, const std::vector<VehicleUpgrades>& x) { f.list(n, x.size()); }
+        void field(std::string_view n, const std::vector<int32_t>& x) { f.list(n, x.size()); }
+        void intArray(std::string_view n, const std::vector<int32_t>& x) {
+            if (x.size() > f.limits_.maxArrayLength)
+                throw LimitError(f.pathTo(n) + ": array of " + std::to_string(x.size()) +
+                                 " elements is over the limit of " + std::to_string(f.limits_.maxArrayLength));
+        }
+        template <class T> void field(std::string_view n, const T& x) {
+            f.path_.emplace_back(n, SIZE_MAX);
+            f.record(x);
+            f.path_.pop_back();
+        }
+    };
+
+    std::string pathTo(std::string_view name) const {
+        std::string text;
+        for (const auto& [part, index] : path_) {
+            if (!text.empty()) text += ".";
+            text += part;
+            if (index != SIZE_MAX) text += "[" + std::to_string(index) + "]";
+        }
+        if (!text.empty()) text += ".";
+        return text.append(name);
+    }
+
+    void text(std::string_view name, const std::string& x) const {
+        if (x.size() > limits_.maxStringBytes)
+            throw LimitError(pathTo(name) + ": string of " + std::to_string(x.size()) +
+                             " bytes is over the limit of " + std::to_string(limits_.maxStringBytes));
+        if (!vk::nrbf::io::validUtf8(reinterpret_cast<const uint8_t*>(x.data()), x.size()))
+            throw LimitError(pathTo(name) + ": invalid UTF-8");
+    }
+
+    void list(std::string_view name, size_t size) const {
+        if (fitsArray(size, limits_)) return;
+        if (size > limits_.maxArrayLength)
+            throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements is over the limit of " +
+                             std::to_string(limits_.maxArrayLength));
+        throw LimitError(pathTo(name) + ": list of " + std::to_string(size) + " elements needs an array of " +
+                         std::to_string(listCapacity(size)) + ", over the limit of " +
+                         std::to_string(limits_.maxArrayLength));
+    }
+
+    const vk::nrbf::Limits limits_{};
+    std::vector<std::pair<std::string_view, size_t>> path_;  // member names; list index or SIZE_MAX
 };
 
 void addObjects(const PlayerData& data, Graph& g, const Schema& s, Scratch& scratch) {
@@ -325,9 +430,47 @@ void toGraph(const PlayerData& data, Graph& out, std::string_view assembly) {
     addObjects(data, out, s, scratch);
 }
 
+namespace {
+
+// Below these sizes (a real record is a few hundred objects) a record's load
+// needs far less than the reader's fixed allowance, so only larger ones are
+// loaded back before they are handed out.
+constexpr size_t kCheckedObjects = 8192;
+constexpr size_t kCheckedValues = size_t(1) << 15;
+constexpr size_t kCheckedBytes = size_t(1) << 16;
+
+template <class T> void release(std::vector<T>& v) {
+    if (v.capacity() * sizeof(T) > (size_t(1) << 20)) std::vector<T>().swap(v);
+}
+
+void checkAssembly(std::string_view assembly) {
+    const vk::nrbf::Limits limits;
+    if (assembly.size() > limits.maxStringBytes)
+        throw LimitError("library name (the save.assemblyName setting): string of " + std::to_string(assembly.size()) +
+                         " bytes is over the limit of " + std::to_string(limits.maxStringBytes));
+    if (!vk::nrbf::io::validUtf8(reinterpret_cast<const uint8_t*>(assembly.data()), assembly.size()))
+        throw LimitError("library name (the save.assemblyName setting): invalid UTF-8");
+}
+
+void writeChecked(const Graph& g, std::vector<uint8_t>& out) {
+    const size_t start = out.size();
+    vk::nrbf::write(g, out);
+    if (g.objects.size() <= kCheckedObjects && g.values.size() <= kCheckedValues && out.size() - start <= kCheckedBytes)
+        return;
+    try {
+        deserialize(std::span<const uint8_t>(out).subspan(start));
+    } catch (const std::exception& e) {
+        out.resize(start);
+        throw LimitError(std::string("the record would not load back: ") + e.what());
+    }
+}
+
+}  // namespace
+
 void serialize(const PlayerData& data, std::vector<uint8_t>& out, std::string_view assembly) {
     thread_local WriteCache cache;
     Graph& g = cache.graph;
+    if (!cache.ready || cache.assembly != assembly) checkAssembly(assembly);
     if (!cache.ready || cache.assembly != assembly) {
         cache.ready = false;
         g.clear();
@@ -339,8 +482,27 @@ void serialize(const PlayerData& data, std::vector<uint8_t>& out, std::string_vi
     g.values.clear();
     g.texts.clear();
     g.root = kNone;
-    addObjects(data, g, cache.schema, cache.scratch);
-    vk::nrbf::write(g, out);
+    try {
+        addObjects(data, g, cache.schema, cache.scratch);
+        writeChecked(g, out);
+    } catch (const LimitError&) {
+        release(g.objects);
+        release(g.values);
+        release(cache.scratch.ints);
+        release(cache.scratch.refs);
+        FaultFinder().record(data);
+        throw;
+    } catch (...) {
+        release(g.objects);
+        release(g.values);
+        release(cache.scratch.ints);
+        release(cache.scratch.refs);
+        throw;
+    }
+    release(g.objects);
+    release(g.values);
+    release(cache.scratch.ints);
+    release(cache.scratch.refs);
 }
 
 std::vector<uint8_t> serialize(const PlayerData& data) {

@@ -1,6 +1,17 @@
 #include "platform/nrbf/nrbf.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vk::nrbf {
+
+size_t memoryBound(const Limits& limits, size_t recordBytes) {
+    const size_t perByte = limits.memoryPerRecordByte;
+    const size_t scaled = perByte != 0 && recordBytes > (SIZE_MAX - limits.memoryAllowance) / perByte
+                              ? SIZE_MAX
+                              : recordBytes * perByte + limits.memoryAllowance;
+    return std::min(scaled, limits.maxMemory);
+}
 
 uint32_t ClassInfo::memberIndex(std::string_view member) const {
     for (size_t i = 0; i < memberNames.size(); ++i) {

@@ -33,13 +33,17 @@ void IdTable::reset() {
         generation_ = 1;
     }
     if (used_ == 0 && !slots_.empty()) return;
-    if (slots_.size() > 4096 && used_ * 8 < slots_.size()) {
-        slots_.assign(64, Entry{});
-    } else if (slots_.empty()) {
-        slots_.resize(64);
+    if (slots_.size() > kKeptSlots || slots_.empty()) {
+        std::vector<Entry>(kHashedSlots).swap(slots_);
     } else {
         std::fill(slots_.begin(), slots_.end(), Entry{});
     }
+    used_ = 0;
+}
+
+void IdTable::trim() {
+    if (slots_.size() <= kKeptSlots) return;
+    std::vector<Entry>(kHashedSlots).swap(slots_);
     used_ = 0;
 }
 
@@ -60,7 +64,7 @@ void IdTable::grow() {
 
 bool IdTable::insert(int32_t id, Kind kind, uint32_t index) {
     if (direct_.empty()) reset();
-    if (id > -kDirect && id < kDirect) {
+    if (direct(id)) {
         DirectSlot& d = direct_[size_t(id + kDirect)];
         if (d.generation == generation_) return false;
         d.generation = generation_;
@@ -79,7 +83,7 @@ bool IdTable::insert(int32_t id, Kind kind, uint32_t index) {
 }
 
 const IdTable::Entry* IdTable::find(int32_t id) const {
-    if (id > -kDirect && id < kDirect) {
+    if (direct(id)) {
         if (direct_.empty()) return nullptr;
         const DirectSlot& d = direct_[size_t(id + kDirect)];
         return d.generation == generation_ ? &d.entry : nullptr;

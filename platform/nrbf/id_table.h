@@ -25,6 +25,10 @@ public:
     // False when the id is already present.
     bool insert(int32_t id, Kind kind, uint32_t index);
     const Entry* find(int32_t id) const;
+    // Gives back a large hashed table once a read is done with it.
+    void trim();
+
+    static bool direct(int32_t id) { return id > -kDirect && id < kDirect; }
 
 private:
     static constexpr int32_t kDirect = 2048;  // ids in (-kDirect, kDirect) are direct
@@ -32,6 +36,18 @@ private:
         Entry entry;
         uint32_t generation = 0;
     };
+
+public:
+    // What the reader's memory budget charges for the table: the direct part
+    // once, and the hashed part starting at kHashedSlots and doubling when
+    // half full, as insert() grows it. reset() never keeps more than
+    // kKeptSlots, so the table only grows when the charged one does.
+    static constexpr size_t kDirectBytes = 2 * size_t(kDirect) * sizeof(DirectSlot);
+    static constexpr size_t kHashedSlots = 64;
+    static constexpr size_t kKeptSlots = 4096;
+    static constexpr size_t kSlotBytes = sizeof(Entry);
+
+private:
 
     size_t slotOf(int32_t id) const;
     void grow();

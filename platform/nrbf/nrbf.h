@@ -4,8 +4,9 @@
 // between objects are indexes into Graph::objects.
 //
 // The reader treats its input as untrusted: every length, count, id, nesting
-// level and reference is bounded and checked, and a bad stream raises
-// nrbf::Error rather than crashing or allocating beyond the input's size.
+// level and reference is bounded and checked, the heap it takes is bounded by
+// the record's size, and a bad stream raises nrbf::Error rather than crashing
+// or allocating beyond that.
 //
 // The writer emits what the runtime's own binary formatter writes for the same
 // graph: header, breadth-first objects from the root, strings inline at first
@@ -26,6 +27,14 @@ namespace vk::nrbf {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The writer's refusal of a sound graph that the reader's limits would not
+// let back in (a string, array, class or record count over its bound, text
+// that is not UTF-8, more memory than the stream's size allows).
+class LimitError : public Error {
+public:
+    using Error::Error;
 };
 
 enum class PrimitiveType : uint8_t {
@@ -136,19 +145,34 @@ struct Limits {
     // allowance): a null run is a few bytes for any number of slots, so this
     // keeps a tiny stream from allocating a huge array of nulls.
     size_t maxSlotsPerInputByte = 16;
+    // Heap the reader may hold, counted as it goes against the record bytes
+    // read so far: memoryPerRecordByte each plus memoryAllowance, and never
+    // more than maxMemory. Bytes after the end record justify nothing.
+    size_t memoryPerRecordByte = 16;
+    size_t memoryAllowance = size_t(16) << 20;
+    size_t maxMemory = size_t(64) << 20;
+};
+
+// The most heap a read may hold once `recordBytes` of the record are read.
+size_t memoryBound(const Limits& limits, size_t recordBytes);
+
+struct ReadStats {
+    size_t recordBytes = 0;  // up to and including the end record
+    size_t memory = 0;       // heap the graph and the reader's buffers may hold, at most
 };
 
 // Parses a whole stream. Bytes after the end record are ignored.
 Graph read(std::span<const uint8_t> bytes, const Limits& limits = {});
 // Same, reusing `out`'s storage (for repeated loads). On error `out` is left
 // empty.
-void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits = {});
+ReadStats read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits = {});
 
 // Serialises the graph from its root. Appends to `out`. A graph that cannot
 // be written (no root, a dangling index, a member count or primitive type that
-// does not match its class, value types nested in a loop) raises Error and
-// leaves `out` as it was.
-void write(const Graph& graph, std::vector<uint8_t>& out);
-std::vector<uint8_t> write(const Graph& graph);
+// does not match its class, value types nested in a loop) raises Error; one
+// that `limits` would not let the reader read back raises LimitError. Either
+// way `out` is left as it was.
+void write(const Graph& graph, std::vector<uint8_t>& out, const Limits& limits = {});
+std::vector<uint8_t> write(const Graph& graph, const Limits& limits = {});
 
 }  // namespace vk::nrbf

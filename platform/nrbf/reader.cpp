@@ -1,7 +1,8 @@
 // The stream is parsed in one pass with an explicit stack of objects whose
 // member or element slots are still being filled, so nesting never recurses.
 // References are collected while parsing and resolved once every record is
-// known (they may point forward).
+// known (they may point forward). Every buffer the parse grows is charged to
+// a memory budget first (memory_budget.h).
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "platform/nrbf/byte_io.h"
 #include "platform/nrbf/id_table.h"
+#include "platform/nrbf/memory_budget.h"
 #include "platform/nrbf/nrbf.h"
 #include "platform/nrbf/records.h"
 
@@ -59,7 +61,7 @@ struct Scratch {
 class Parser {
 public:
     Parser(std::span<const uint8_t> bytes, Graph& g, const Limits& limits, Scratch& s)
-        : p_(bytes.data()), size_(bytes.size()), g_(g), limits_(limits), s_(s) {
+        : p_(bytes.data()), size_(bytes.size()), g_(g), limits_(limits), s_(s), budget_(limits) {
         const size_t allowance = 4096;
         slotBudget_ = size_ > (SIZE_MAX - allowance) / std::max<size_t>(limits.maxSlotsPerInputByte, 1)
                           ? SIZE_MAX
@@ -67,6 +69,7 @@ public:
     }
 
     void run();
+    ReadStats stats() const { return {pos_, budget_.held()}; }
 
 private:
     [[noreturn]] void fail(size_t at, std::string_view what) const {
@@ -75,6 +78,24 @@ private:
     size_t left() const { return size_ - pos_; }
     void need(size_t n, std::string_view what) const {
         if (n > left()) fail(pos_, fmt::format("stream ends inside {}", what));
+    }
+
+    void spend(size_t oldBytes, size_t newBytes) {
+        const size_t read = pos_ + ahead_;
+        if (!budget_.grow(oldBytes, newBytes, read))
+            fail(pos_, fmt::format("the stream needs more memory than the {} bytes its first {} bytes allow",
+                                   memoryBound(limits_, read), read));
+    }
+    void spendString(size_t n) { spend(0, MemoryBudget::stringBytes(n)); }
+    // Makes room for `needed` elements in `v`, charging growth the way a
+    // vector doubles.
+    template <class T> void room(std::vector<T>& v, Granted& granted, size_t needed) {
+        if (needed > granted.elements) {
+            const size_t next = std::max(needed, granted.elements * 2);
+            spend(granted.elements * sizeof(T), next * sizeof(T));
+            granted.elements = next;
+        }
+        if (v.capacity() < needed) v.reserve(granted.elements);
     }
 
     uint8_t u8(std::string_view what) {
@@ -138,6 +159,7 @@ private:
         }
         if (!io::validUtf8(p_ + pos_, n)) fail(at, fmt::format("invalid UTF-8 in {}", what));
         pos_ += n;
+        spendString(n);
         dst.assign(s, n);
         return false;
     }
@@ -176,11 +198,19 @@ private:
     }
 
     void registerId(int32_t id, IdTable::Kind kind, uint32_t index, size_t at) {
+        if (!IdTable::direct(id)) {
+            if ((hashedIds_ + 1) * 2 > hashedSlots_) {
+                spend(hashedSlots_ * IdTable::kSlotBytes, 2 * hashedSlots_ * IdTable::kSlotBytes);
+                hashedSlots_ *= 2;
+            }
+            ++hashedIds_;
+        }
         if (!s_.ids.insert(id, kind, index)) fail(at, fmt::format("duplicate id {}", id));
     }
 
     uint32_t newObject(Object::Kind kind, int32_t id, size_t at) {
         if (used_ + g_.libraries.size() >= limits_.maxObjects) fail(at, "too many records");
+        room(g_.objects, objectsGranted_, used_ + 1);
         // Objects left from the previous read are reused in place: resetting
         // one is far cheaper than destroying and building it again.
         Object& o = used_ < g_.objects.size() ? g_.objects[used_] : g_.objects.emplace_back();
@@ -197,13 +227,14 @@ private:
     void allocateSlots(uint32_t index, uint32_t n, size_t at) {
         if (n > slotBudget_ - slotsUsed_) fail(at, "more member and element slots than the stream can justify");
         slotsUsed_ += n;
+        room(g_.values, valuesGranted_, valuesUsed_ + n);
         Object& o = g_.objects[index];
         o.first = uint32_t(valuesUsed_);
         o.count = n;
         // Like the objects, the value slots of the last read are reused: grow
-        // only when they run out, and null the ones handed out (null runs
-        // rely on slots starting null).
-        if (valuesUsed_ + n > g_.values.size()) g_.values.resize(std::max(valuesUsed_ + n, g_.values.size() * 2));
+        // only when they run out (to the capacity already granted), and null
+        // the ones handed out (null runs rely on slots starting null).
+        if (valuesUsed_ + n > g_.values.size()) g_.values.resize(g_.values.capacity());
         std::fill_n(g_.values.begin() + std::ptrdiff_t(valuesUsed_), n, Value{});
         valuesUsed_ += n;
     }
@@ -231,6 +262,14 @@ private:
     Graph& g_;
     const Limits& limits_;
     Scratch& s_;
+    MemoryBudget budget_;
+    // Bytes known to follow that are part of the record: the raw elements of
+    // a primitive array, checked present before its slots are allocated.
+    size_t ahead_ = 0;
+    Granted objectsGranted_, valuesGranted_, classesGranted_, librariesGranted_, textsGranted_;
+    Granted stackGranted_, pendingGranted_, hashesGranted_;
+    size_t hashedSlots_ = IdTable::kHashedSlots;
+    size_t hashedIds_ = 0;
     size_t slotBudget_ = 0;
     size_t slotsUsed_ = 0;
     size_t used_ = 0;  // objects of this read; g_.objects may hold more, left from the last one
@@ -250,6 +289,16 @@ private:
     }
 
 public:
+    // The buffers every read starts with: the id table and a first guess at
+    // the graph's size from the input's (a record per ~30 bytes, a value per
+    // ~8 in typical save files), which spares most of the regrowth.
+    void start() {
+        spend(0, IdTable::kDirectBytes + IdTable::kHashedSlots * IdTable::kSlotBytes);
+        room(g_.objects, objectsGranted_, std::min({size_ / 32, limits_.maxObjects, size_t(4096)}));
+        room(g_.values, valuesGranted_, std::min(size_ / 8, size_t(1) << 15));
+        room(g_.classes, classesGranted_, 32);
+    }
+
     void finish() {
         g_.objects.resize(used_);
         g_.values.resize(valuesUsed_);
@@ -283,10 +332,14 @@ void Parser::readPrimitive(PrimitiveType t, Value& v) {
             v.v.u = cp;
             break;
         }
-        case PrimitiveType::Decimal:
+        case PrimitiveType::Decimal: {
+            const std::string_view text = string("a Decimal");
+            room(g_.texts, textsGranted_, g_.texts.size() + 1);
+            spendString(text.size());
             v.index = uint32_t(g_.texts.size());
-            g_.texts.emplace_back(string("a Decimal"));
+            g_.texts.emplace_back(text);
             break;
+        }
         case PrimitiveType::Null:
         case PrimitiveType::String: fail(pos_, "invalid primitive type");
     }
@@ -333,11 +386,15 @@ uint32_t Parser::classRecord(Record r, bool nested, size_t at) {
     same &= stringInto(info.name, "a class name");
     const uint32_t n = count("member count", std::min(limits_.maxMembers, left()));
     same &= n == info.memberNames.size();
+    spend(0, size_t(n) * (sizeof(std::string) + sizeof(TypeInfo)));
+    info.memberNames.reserve(n);
+    info.memberTypes.reserve(n);
     info.memberNames.resize(n);
     for (uint32_t i = 0; i < n; ++i) same &= stringInto(info.memberNames[i], "a member name");
     // Duplicate names: sort hashes rather than strings (names share long
     // prefixes), and compare the strings only where two hashes meet.
     s_.nameHashes.clear();
+    if (!same) room(s_.nameHashes, hashesGranted_, n);
     if (!same)
         for (uint32_t i = 0; i < n; ++i) s_.nameHashes.emplace_back(nameHash(info.memberNames[i]), i);
     std::sort(s_.nameHashes.begin(), s_.nameHashes.end());
@@ -356,6 +413,7 @@ uint32_t Parser::classRecord(Record r, bool nested, size_t at) {
     need(n, "member values");
 
     const uint32_t index = newObject(Object::Kind::Class, id, at);
+    room(g_.classes, classesGranted_, g_.classes.size() + 1);
     g_.objects[index].valueType = nested;
     g_.objects[index].classIndex = g_.addClass(std::move(info));
     allocateSlots(index, n, at);
@@ -404,7 +462,9 @@ uint32_t Parser::primitiveArray(size_t at) {
     if (size_t(n) * minPrimitiveSize(t) > left()) fail(at, fmt::format("array length {} exceeds the bytes left", n));
     const uint32_t index = newObject(Object::Kind::PrimitiveArray, id, at);
     g_.objects[index].elementPrimitive = t;
+    ahead_ = size_t(n) * minPrimitiveSize(t);
     allocateSlots(index, n, at);
+    ahead_ = 0;
     primitiveElements(index, t);
     return index;
 }
@@ -440,7 +500,9 @@ uint32_t Parser::binaryArray(size_t at) {
     const BinaryType bt = element.binaryType;
     const PrimitiveType pt = element.primitive;
     g_.objects[index].elementType = std::move(element);
+    ahead_ = size_t(n) * (primitive ? minPrimitiveSize(pt) : 0);
     allocateSlots(index, n, at);
+    ahead_ = 0;
     if (primitive) {
         primitiveElements(index, pt);
     } else {
@@ -453,6 +515,7 @@ uint32_t Parser::stringRecord(size_t at) {
     const int32_t id = objectId("a string");
     std::string_view text = string("a string");
     const uint32_t index = newObject(Object::Kind::String, id, at);
+    spendString(text.size());
     g_.objects[index].text.assign(text);
     return index;
 }
@@ -462,6 +525,8 @@ void Parser::libraryRecord(size_t at) {
     const std::string_view name = string("a library name");
     if (used_ + g_.libraries.size() >= limits_.maxObjects) fail(at, "too many records");
     registerId(id, IdTable::Kind::Library, uint32_t(g_.libraries.size()), at);
+    room(g_.libraries, librariesGranted_, g_.libraries.size() + 1);
+    spendString(name.size());
     g_.libraries.emplace_back(name);
 }
 
@@ -486,6 +551,7 @@ void Parser::pushFrame(uint32_t index, uint32_t classIndex, BinaryType arrayType
     const uint32_t n = g_.objects[index].count;
     if (n == 0) return;
     if (s_.stack.size() >= limits_.maxDepth) fail(at, fmt::format("records nested deeper than {}", limits_.maxDepth));
+    room(s_.stack, stackGranted_, s_.stack.size() + 1);
     s_.stack.push_back(Frame{index, 0, n, classIndex, arrayType, classIndex == kNone});
 }
 
@@ -527,6 +593,7 @@ void Parser::fillSlot() {
         case Record::MemberReference: {
             const int32_t id = objectId("a reference");
             g_.values[slot] = Value::ref(kNone);
+            room(s_.pending, pendingGranted_, s_.pending.size() + 1);
             s_.pending.push_back(PendingRef{slot, id, uint32_t(at)});
             break;
         }
@@ -604,9 +671,25 @@ Scratch& scratch() {
     return s;
 }
 
+// Buffers over this size are given back after a read rather than kept for
+// the next one: a hostile file must not pin its memory for the whole run.
+constexpr size_t kKeptBytes = size_t(1) << 20;
+
+template <class T> void trim(std::vector<T>& v) {
+    if (v.capacity() * sizeof(T) > kKeptBytes) std::vector<T>().swap(v);
+}
+
+void trimScratch(Scratch& s) {
+    s.ids.trim();
+    trim(s.stack);
+    trim(s.pending);
+    trim(s.nameHashes);
+    if (s.classPool.size() > 64) std::vector<ClassInfo>().swap(s.classPool);
+}
+
 }  // namespace
 
-void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
+ReadStats read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
     Scratch& s = scratch();
     s.poolChecked = s.checkedData && out.classes.data() == s.checkedData && out.classes.size() == s.checkedCount;
     s.checkedData = nullptr;
@@ -618,22 +701,28 @@ void read(std::span<const uint8_t> bytes, Graph& out, const Limits& limits) {
     out.clear();
     out.objects = std::move(objects);
     out.values = std::move(values);
-    out.classes.reserve(s.classPool.size());
     s.ids.reset();
     s.stack.clear();
     s.pending.clear();
-    // Rough sizes from typical save files (a record per ~30 bytes, a value per
-    // ~8) spare most of the regrowth without over-reserving for odd input.
-    out.objects.reserve(std::min({bytes.size() / 32, limits.maxObjects, size_t(1) << 16}));
-    out.values.reserve(std::min(bytes.size() / 8, size_t(1) << 18));
     try {
         Parser parser(bytes, out, limits, s);
+        parser.start();
         parser.run();
         parser.finish();
         s.checkedData = out.classes.data();
         s.checkedCount = out.classes.size();
+        trimScratch(s);
+        return parser.stats();
     } catch (...) {
-        out.clear();  // never hand out a half-resolved graph
+        // Never hand out a half-resolved graph, nor keep what a refused
+        // stream made the reader allocate.
+        out.clear();
+        trim(out.objects);
+        trim(out.values);
+        trim(out.classes);
+        trim(out.libraries);
+        trim(out.texts);
+        trimScratch(s);
         throw;
     }
 }

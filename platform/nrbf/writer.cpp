@@ -4,7 +4,14 @@
 // library takes the counter the first time it is needed. Libraries are needed
 // when an object is taken from the queue (its own type) and, before a class
 // record, by each reference-typed member in member order.
+//
+// What the writer emits must read back: every string, name, array, class and
+// the record count is checked against the reader's limits as it is written,
+// and a stream large enough that the reader's memory budget could matter is
+// read back once before it is handed out.
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -18,6 +25,19 @@ namespace {
 
 constexpr size_t kMaxInlineDepth = 64;
 
+// Where a value sits, for messages: a class member, or an array element.
+struct Where {
+    const ClassInfo* owner = nullptr;
+    size_t member = 0;
+    bool name = false;  // the member's name itself rather than its value
+};
+
+std::string describe(Where w) {
+    if (!w.owner) return "an array element";
+    if (w.name) return fmt::format("class '{}' member name {}", w.owner->name, w.member);
+    return fmt::format("{}.{}", w.owner->name, w.owner->memberNames[w.member]);
+}
+
 struct WriterScratch {
     std::vector<int32_t> ids;        // per object, 0 until first met
     std::vector<int32_t> libraryIds; // per library, 0 until written
@@ -26,13 +46,55 @@ struct WriterScratch {
     std::vector<uint32_t> queue;
 };
 
+// What the writer counts of its own output to hold it against the reader's
+// limits.
+struct Tally {
+    size_t records = 0;      // objects (inline copies each) and libraries
+    size_t slots = 0;        // member and element slots
+    size_t members = 0;      // member entries of the classes described
+    size_t classes = 0;
+    size_t strings = 0;
+    size_t stringBytes = 0;
+    size_t depth = 0;
+};
+
 class Emitter {
 public:
-    Emitter(const Graph& g, std::vector<uint8_t>& out, WriterScratch& s) : g_(g), sink_(out), s_(s) {}
+    Emitter(const Graph& g, std::vector<uint8_t>& out, WriterScratch& s, const Limits& limits)
+        : g_(g), sink_(out), s_(s), limits_(limits) {}
     void run();
+    const Tally& tally() const { return tally_; }
 
 private:
     [[noreturn]] static void fail(std::string_view what) { throw Error(fmt::format("nrbf write: {}", what)); }
+    [[noreturn]] static void refuse(std::string_view what) { throw LimitError(fmt::format("nrbf write: {}", what)); }
+
+    // A string the reader will check: no longer than its limit, valid UTF-8.
+    // Strings are most of what a save writes, so the message is built out of
+    // line, only when one fails.
+    void text(std::string_view s, const char* what, const ClassInfo* owner = nullptr, size_t member = 0,
+              bool name = false) {
+        if (s.size() > limits_.maxStringBytes || !io::validUtf8(reinterpret_cast<const uint8_t*>(s.data()), s.size()))
+            refuseText(s, what, Where{owner, member, name});
+        ++tally_.strings;
+        tally_.stringBytes += s.size();
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void refuseText(std::string_view s, const char* what, Where where) const {
+        const std::string name = what ? std::string(what) : describe(where);
+        if (s.size() > limits_.maxStringBytes)
+            refuse(fmt::format("{}: string of {} bytes is over the limit of {}", name, s.size(), limits_.maxStringBytes));
+        refuse(fmt::format("{}: invalid UTF-8", name));
+    }
+    void record() {
+        if (++tally_.records > limits_.maxObjects)
+            refuse(fmt::format("more than {} records", limits_.maxObjects));
+    }
+    void slots(size_t n, uint32_t length, const char* what) {
+        if (what && length > limits_.maxArrayLength)
+            refuse(fmt::format("{} of {} elements is over the limit of {}", what, length, limits_.maxArrayLength));
+        tally_.slots += n;
+    }
+    void checkMembers(const ClassInfo& c);
 
     const Object& object(uint32_t index) const {
         if (index >= g_.objects.size()) fail(fmt::format("reference to object {} of {}", index, g_.objects.size()));
@@ -51,6 +113,7 @@ private:
         int32_t id = counter_++;
         isNew = s_.ids[index] == 0;
         if (isNew) {
+            record();
             s_.ids[index] = id;
         } else {
             id = s_.ids[index];
@@ -66,6 +129,8 @@ private:
         const int32_t id = counter_++;
         prevObject_ = kNone;
         s_.libraryIds[library] = id;
+        record();
+        text(g_.libraries[library], "library name");
         sink_.u8(uint8_t(Record::BinaryLibrary));
         sink_.i32(id);
         sink_.string(g_.libraries[library]);
@@ -89,17 +154,33 @@ private:
     void writeTypeInfo(const TypeInfo& t);
     void writeRaw(PrimitiveType t, const Value& v);
     void writePrimitiveElements(PrimitiveType t, std::span<const Value> elements);
-    void writeSlot(const Value& v, BinaryType declared, size_t depth);
+    // `owner` and `member` say where the slot is, for messages (no owner: an array element).
+    void writeSlot(const Value& v, BinaryType declared, size_t depth, const ClassInfo* owner, size_t member);
     void writeElements(std::span<const Value> elements, BinaryType declared, size_t depth);
     void writeArrayHeader(Record r, int32_t id, uint32_t length);
 
     const Graph& g_;
     io::Sink sink_;
     WriterScratch& s_;
+    const Limits& limits_;
+    Tally tally_;
     int32_t counter_ = 1;
     uint32_t prevObject_ = kNone;
     int32_t prevId_ = 0;
 };
+
+// The first and last eight bytes and the length, mixed: enough to tell
+// member names apart, without reading all of a long one.
+uint64_t nameHash(const std::string& s) {
+    uint64_t head = 0, tail = 0;
+    if (s.size() >= 8) {
+        std::memcpy(&head, s.data(), 8);
+        std::memcpy(&tail, s.data() + s.size() - 8, 8);
+    } else {
+        for (size_t i = 0; i < s.size(); ++i) head |= uint64_t(uint8_t(s[i])) << (8 * i);
+    }
+    return (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (s.size() * 0x165667B19E3779F9ull);
+}
 
 bool sameType(const TypeInfo& a, const TypeInfo& b) {
     return a.binaryType == b.binaryType && a.primitive == b.primitive && a.className == b.className &&
@@ -138,10 +219,12 @@ void Emitter::writeRaw(PrimitiveType t, const Value& v) {
             break;
         case PrimitiveType::Decimal:
             if (v.index >= g_.texts.size()) fail("a Decimal without its text");
+            text(g_.texts[v.index], "a Decimal");
             sink_.string(g_.texts[v.index]);
             break;
         case PrimitiveType::Null:
         case PrimitiveType::String: fail("a primitive value of type Null or String");
+        default: fail(fmt::format("a primitive value of the unknown type {}", int(t)));
     }
 }
 
@@ -165,14 +248,51 @@ void Emitter::writePrimitiveElements(PrimitiveType t, std::span<const Value> ele
 void Emitter::writeTypeInfo(const TypeInfo& t) {
     switch (t.binaryType) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: sink_.u8(uint8_t(t.primitive)); break;
-        case BinaryType::SystemClass: sink_.string(t.className); break;
+        case BinaryType::PrimitiveArray:
+            if (!isValuePrimitive(uint8_t(t.primitive))) fail(fmt::format("a declared primitive type {}", int(t.primitive)));
+            sink_.u8(uint8_t(t.primitive));
+            break;
+        case BinaryType::SystemClass:
+            text(t.className, "type name");
+            sink_.string(t.className);
+            break;
         case BinaryType::Class:
+            text(t.className, "type name");
             sink_.string(t.className);
             sink_.i32(libraryId(t.library));
             break;
-        default: break;
+        case BinaryType::String:
+        case BinaryType::Object:
+        case BinaryType::ObjectArray:
+        case BinaryType::StringArray: break;
+        default: fail(fmt::format("a declared member type {}", int(t.binaryType)));
     }
+}
+
+void Emitter::checkMembers(const ClassInfo& c) {
+    text(c.name, "class name");
+    if (c.memberNames.size() > limits_.maxMembers)
+        refuse(fmt::format("class '{}' has {} members, over the limit of {}", c.name, c.memberNames.size(),
+                           limits_.maxMembers));
+    // Duplicate names: a 256-bit filter of name hashes tells almost every
+    // name apart from those before it, and only a name whose bit is taken is
+    // compared with them (this runs for every class on every save).
+    uint64_t seen[4] = {};
+    for (size_t i = 0; i < c.memberNames.size(); ++i) {
+        const std::string& name = c.memberNames[i];
+        text(name, nullptr, &c, i, true);
+        const unsigned bit = unsigned(nameHash(name) >> 56);
+        uint64_t& word = seen[bit >> 6];
+        const uint64_t mask = uint64_t(1) << (bit & 63);
+        if (word & mask) {
+            for (size_t j = 0; j < i; ++j)
+                if (c.memberNames[j] == name)
+                    refuse(fmt::format("duplicate member name '{}' in class '{}'", name, c.name));
+        }
+        word |= mask;
+    }
+    tally_.members += c.memberNames.size();
+    ++tally_.classes;
 }
 
 void Emitter::writeClassHeader(const Object& o, int32_t id) {
@@ -197,6 +317,7 @@ void Emitter::writeClassHeader(const Object& o, int32_t id) {
     for (const TypeInfo& t : c.memberTypes) {
         if (t.binaryType == BinaryType::Class) needLibrary(t.library);
     }
+    checkMembers(c);
     s_.metadata[ci] = id;
     s_.described.push_back(ci);
     const bool system = c.library == kNone;
@@ -218,6 +339,11 @@ void Emitter::writeClass(const Object& o, int32_t id, size_t depth) {
     if (members.size() != c.memberNames.size() || c.memberTypes.size() != c.memberNames.size())
         fail(fmt::format("object of class '{}' has {} values for {} members", c.name, members.size(),
                          c.memberNames.size()));
+    // The reader keeps one frame per object whose slots it is filling.
+    if (!members.empty() && depth >= limits_.maxDepth)
+        refuse(fmt::format("class '{}' nested deeper than {}", c.name, limits_.maxDepth));
+    tally_.depth = std::max(tally_.depth, depth + 1);
+    slots(members.size(), 0, nullptr);
     for (size_t i = 0; i < members.size(); ++i) {
         const Value& v = members[i];
         const BinaryType bt = c.memberTypes[i].binaryType;
@@ -235,12 +361,12 @@ void Emitter::writeClass(const Object& o, int32_t id, size_t depth) {
         if (t.binaryType == BinaryType::Primitive) {
             writeRaw(t.primitive, members[i]);
         } else {
-            writeSlot(members[i], t.binaryType, depth);
+            writeSlot(members[i], t.binaryType, depth, &c, i);
         }
     }
 }
 
-void Emitter::writeSlot(const Value& v, BinaryType declared, size_t depth) {
+void Emitter::writeSlot(const Value& v, BinaryType declared, size_t depth, const ClassInfo* owner, size_t member) {
     switch (v.kind) {
         case Value::Kind::Null: sink_.u8(uint8_t(Record::ObjectNull)); return;
         case Value::Kind::Primitive:
@@ -255,6 +381,7 @@ void Emitter::writeSlot(const Value& v, BinaryType declared, size_t depth) {
     if (target.kind == Object::Kind::String) {
         const int32_t id = idOf(v.index, isNew);
         if (isNew) {
+            text(target.text, nullptr, owner, member);
             sink_.u8(uint8_t(Record::ObjectString));
             sink_.i32(id);
             sink_.string(target.text);
@@ -266,6 +393,7 @@ void Emitter::writeSlot(const Value& v, BinaryType declared, size_t depth) {
     }
     if (target.valueType && target.kind == Object::Kind::Class && declared != BinaryType::Object) {
         if (depth >= kMaxInlineDepth) fail("value types nested too deeply (a value type containing itself?)");
+        record();
         writeClass(target, -(counter_++), depth + 1);
         return;
     }
@@ -295,7 +423,7 @@ void Emitter::writeElements(std::span<const Value> elements, BinaryType declared
             continue;
         }
         flush();
-        writeSlot(v, declared, depth);
+        writeSlot(v, declared, depth, nullptr, 0);
     }
     flush();
 }
@@ -315,12 +443,14 @@ void Emitter::writeTop(uint32_t index) {
     switch (o.kind) {
         case Object::Kind::Class: writeClass(o, id, 0); return;
         case Object::Kind::String:
+            text(o.text, "a string");
             sink_.u8(uint8_t(Record::ObjectString));
             sink_.i32(id);
             sink_.string(o.text);
             return;
         case Object::Kind::PrimitiveArray: {
             const auto elements = valuesOf(o);
+            slots(elements.size(), o.count, "an array");
             sink_.u8(uint8_t(Record::ArraySinglePrimitive));
             sink_.i32(id);
             sink_.i32(int32_t(elements.size()));
@@ -329,16 +459,19 @@ void Emitter::writeTop(uint32_t index) {
             return;
         }
         case Object::Kind::ObjectArray:
+            slots(o.count, o.count, "an object array");
             writeArrayHeader(Record::ArraySingleObject, id, o.count);
             writeElements(valuesOf(o), BinaryType::Object, 0);
             return;
         case Object::Kind::StringArray:
+            slots(o.count, o.count, "a string array");
             writeArrayHeader(Record::ArraySingleString, id, o.count);
             writeElements(valuesOf(o), BinaryType::String, 0);
             return;
         case Object::Kind::BinaryArray: {
             const TypeInfo& t = o.elementType;
             const auto elements = valuesOf(o);
+            slots(elements.size(), o.count, "an array");
             if (t.binaryType != BinaryType::Primitive) needLibrary(t.binaryType == BinaryType::Class ? t.library : kNone);
             const bool jagged = t.binaryType == BinaryType::ObjectArray || t.binaryType == BinaryType::StringArray ||
                                 t.binaryType == BinaryType::PrimitiveArray;
@@ -382,21 +515,65 @@ WriterScratch& scratch() {
     return s;
 }
 
-}  // namespace
+// The most the reader's memory budget can charge for a stream with these
+// counts, whatever their order: each vector it grows by doubling costs at most
+// three times its contents at the moment it grows (old and new buffer), its
+// id table four slots an id, a string twice its bytes, plus the buffers every
+// read starts with. Above what every stream is allowed, the stream is read
+// back instead.
+size_t readerMemoryCeiling(const Tally& t) {
+    const size_t perRecord = 3 * sizeof(Object) + 6 * 12 + 3 * sizeof(std::string);
+    const size_t perSlot = 3 * sizeof(Value) + 3 * 16 + 3 * sizeof(std::string);
+    const size_t perMember = sizeof(std::string) + sizeof(TypeInfo) + 3 * 16;
+    const size_t perClass = 3 * sizeof(ClassInfo);
+    const size_t fixed = (size_t(1) << 17) + 4096 * sizeof(Object) + (size_t(1) << 15) * sizeof(Value) +
+                         32 * sizeof(ClassInfo);
+    return fixed + t.records * perRecord + t.slots * perSlot + t.members * perMember + t.classes * perClass +
+           2 * t.stringBytes + t.strings + t.depth * 3 * 64;
+}
 
-void write(const Graph& graph, std::vector<uint8_t>& out) {
-    const size_t start = out.size();
+void checkReadable(const Tally& t, std::span<const uint8_t> stream, const Limits& limits) {
+    const size_t bytes = stream.size();
+    const size_t perByte = limits.maxSlotsPerInputByte;
+    if (perByte != 0 && bytes <= (SIZE_MAX - 4096) / perByte && t.slots > bytes * perByte + 4096)
+        throw LimitError(fmt::format("nrbf write: {} member and element slots in a stream of {} bytes, over the "
+                                     "limit of {} a byte",
+                                     t.slots, bytes, perByte));
+    if (readerMemoryCeiling(t) <= memoryBound(limits, 0)) return;
     try {
-        Emitter(graph, out, scratch()).run();
-    } catch (...) {
-        out.resize(start);
-        throw;
+        Graph back;
+        read(stream, back, limits);
+    } catch (const Error& e) {
+        throw LimitError(fmt::format("nrbf write: the stream would not read back: {}", e.what()));
     }
 }
 
-std::vector<uint8_t> write(const Graph& graph) {
+template <class T> void trim(std::vector<T>& v) {
+    if (v.capacity() * sizeof(T) > (size_t(1) << 20)) std::vector<T>().swap(v);
+}
+
+}  // namespace
+
+void write(const Graph& graph, std::vector<uint8_t>& out, const Limits& limits) {
+    const size_t start = out.size();
+    WriterScratch& s = scratch();
+    try {
+        Emitter emitter(graph, out, s, limits);
+        emitter.run();
+        checkReadable(emitter.tally(), std::span<const uint8_t>(out).subspan(start), limits);
+    } catch (...) {
+        out.resize(start);
+        trim(s.ids);
+        trim(s.queue);
+        throw;
+    }
+    trim(s.ids);
+    trim(s.queue);
+}
+
+std::vector<uint8_t> write(const Graph& graph, const Limits& limits) {
     std::vector<uint8_t> out;
-    write(graph, out);
+    write(graph, out, limits);
     return out;
 }
 

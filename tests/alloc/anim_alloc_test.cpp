@@ -1,59 +1,10 @@
 // Evaluating animators must not allocate: fifty figures a frame would
-// otherwise churn the heap all game long. This program replaces the global
-// operator new with a counting one, which is why it is a program of its own.
-#include <cstdlib>
-#include <new>
-
+// otherwise churn the heap all game long. The program's counting operator
+// new (alloc_counter.cpp) tells.
 #include <gtest/gtest.h>
 
+#include "alloc/alloc_counter.h"
 #include "platform/anim_fixture.h"
-
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* allocate(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t n, std::align_val_t al) {
-    if (counting) ++allocations;
-    std::size_t a = static_cast<std::size_t>(al);
-    if (void* p = std::aligned_alloc(a, (n + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t n, std::align_val_t al) { return allocateAligned(n, al); }
-void* operator new[](std::size_t n, std::align_val_t al) { return allocateAligned(n, al); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace anim_test;
 
@@ -92,8 +43,7 @@ TEST(AnimAllocations, EvaluatingAllocatesNothing) {
     a.evaluate(1 / 60.0f);  // binds: the buffers are made here
 
     constexpr AnimatorId speed = animatorId("Speed_f");
-    counting = true;
-    allocations = 0;
+    size_t before = alloc_test::threadAllocations();
     for (int f = 0; f < 600; ++f) {
         a.setFloat(speed, 0.5f + 0.5f * static_cast<float>(f % 120) / 120.0f);
         a.setInteger("WeaponType_int", (f / 90) % 2 ? 2 : 0);
@@ -104,14 +54,11 @@ TEST(AnimAllocations, EvaluatingAllocatesNothing) {
         a.evaluate(1 / 60.0f);
         (void)a.currentState(1).normalizedTime;
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(alloc_test::threadAllocations() - before, 0u);
     EXPECT_GT(math::angle(fig.joint(kLeftLeg).localRotation(), math::kIdentity), 1.0f) << "it did animate";
 
-    counting = true;
-    allocations = 0;
+    before = alloc_test::threadAllocations();
     a.setController(busyController());
     a.evaluate(1 / 60.0f);
-    counting = false;
-    EXPECT_GT(allocations, 0) << "the counter sees a new controller and its bind, so zero above means zero";
+    EXPECT_GT(alloc_test::threadAllocations() - before, 0u) << "the counter sees a new controller and its bind, so zero above means zero";
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the save-file reader. Besides crashes, hangs and
 // sanitizer reports it checks that whatever the reader accepts the writer can
-// write, and that writing is stable: reading the written stream back and
+// write (or refuses only as over a reader limit), and that writing is stable: reading the written stream back and
 // writing it again gives the same bytes.
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     first.clear();
     try {
         vk::nrbf::write(graph, first);
+    } catch (const vk::nrbf::LimitError&) {
+        // Sound, but the stream it writes would be refused: the input had
+        // padding after its end that justified its null runs, or put its
+        // bytes before its big arrays where the writer's order puts them after.
+        return 0;
     } catch (const vk::nrbf::Error& e) {
         std::fprintf(stderr, "an accepted stream does not write: %s\n", e.what());
         std::abort();
@@ -30,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vk::nrbf::Limits relaxed;
     relaxed.maxDepth = 1024;
     relaxed.maxSlotsPerInputByte = 1u << 20;
+    relaxed.maxMemory = SIZE_MAX;
+    relaxed.memoryPerRecordByte = 1u << 20;
     try {
         vk::nrbf::read(first, again, relaxed);
         second.clear();
-        vk::nrbf::write(again, second);
+        vk::nrbf::write(again, second, relaxed);
     } catch (const vk::nrbf::Error& e) {
         std::fprintf(stderr, "written stream does not read back: %s\n", e.what());
         std::abort();

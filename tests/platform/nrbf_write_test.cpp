@@ -134,7 +134,12 @@ std::vector<uint8_t> objectArrayWithNulls(uint32_t nulls) {
     std::vector<Value> elements(nulls, Value::null());
     elements.push_back(Value::boolean(true));
     g.root = g.addObjectArray(elements);
-    return nrbf::write(g);
+    // 70000 nulls in 35 bytes are more slots a byte than a default reader
+    // takes (the writer refuses that: see nrbf_write_limits_test.cpp), so the
+    // long run is written for a reader that allows it.
+    nrbf::Limits lenient;
+    lenient.maxSlotsPerInputByte = 1u << 20;
+    return nrbf::write(g, lenient);
 }
 
 TEST(NrbfWrite, NullRunsUseTheShortestRecord) {
