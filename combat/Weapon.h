@@ -32,6 +32,9 @@ public:
     float bulletLifeTime = 1.0f;
     float weaponVolume = 1.0f;
     float burstTimerTarget = -1.0f;  // -1: no bursts
+    // Read by an enemy's steering and shot test; preset on the template
+    // (1 is the turning factor of a character without a weapon; a radius of
+    // 0 sweeps a line until the weapons work gives every model its own).
     float weaponAimSpeed = 1.0f;
     float bulletRadius = 0.0f;
     WeaponType weaponBulletType = WeaponType::RANGED;
