@@ -1,19 +1,27 @@
-// Pick-up items. This header holds the item enumerations that the rules use.
+// A pick-up item on a planet. For now it carries what the level set-up and
+// the character reach (its kind, its id, set-up); it grows with the items
+// work.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
 
-class Item {
+#include "characters/PlayerCharacter.h"
+#include "combat/ItemEnums.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+class LevelManager;
+
+class Item : public vk::Component, public ItemEnums {
 public:
-    enum class ItemType {
-        NONE = 0, WEAPON = 1, SHIELD = 2, AMMO = 3, SPEED = 4, FIRE = 5, INVINCIBLE = 6,
-        ARMOR = 7, HEALTH = 8, COIN = 9, RAPID_GRENADES = 10, ARCADE_POWER = 11
-    };
-    enum class ArcadePowerType {
-        NONE = 0, COMBO_SCORE_INCREASE = 1, COMBO_SCORE_3 = 2, FIRE_RATE = 3, MOVEMENT_SPEED = 4,
-        ABILITY_DURATION = 5, INVINCIBILITY = 6, BIG_BULLETS = 7, GO_THROUGH_BULLETS = 8,
-        AUTO_AIM = 9, ENEMY_ABILITY = 10, HEALTH = 11, COOLDOWNS = 12
-    };
-};
+    ItemType itemType = ItemType::WEAPON;
+    PlayerCharacter::HumanWeapons humanWeaponType = PlayerCharacter::HumanWeapons::PISTOL;
+    ArcadePowerType powerType = ArcadePowerType::COMBO_SCORE_3;
+    bool isCollected = false;
+    // Identity of a coin placed in the scene, recorded when it is collected
+    // (the record's coinsCollected); -1 for everything else.
+    int32_t itemID = -1;
+    vk::Ref<LevelManager> manager;
 
-std::string_view enumName(Item::ArcadePowerType t);
+    void setup();
+};

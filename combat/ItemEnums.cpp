@@ -1,7 +1,7 @@
-#include "combat/Item.h"
+#include "combat/ItemEnums.h"
 
-std::string_view enumName(Item::ArcadePowerType t) {
-    using P = Item::ArcadePowerType;
+std::string_view enumName(ItemEnums::ArcadePowerType t) {
+    using P = ItemEnums::ArcadePowerType;
     switch (t) {
         case P::NONE: return "NONE";
         case P::COMBO_SCORE_INCREASE: return "COMBO_SCORE_INCREASE";

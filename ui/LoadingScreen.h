@@ -4,16 +4,37 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/image/image_store.h"
+
+namespace vk {
+class GameObject;
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace vk
 
 class LoadingScreen : public vk::Component {
 public:
     enum class LoadingTypes { DEFAULT = 0, ADVERT = 1, LEVEL = 2, TUTORIAL = 3 };
 
-    std::string loadingText;  // the title as shown
+    // The title as shown. It stays plain text until the screen's layout
+    // gives it a label of its own.
+    std::string loadingText;
     LoadingTypes loadingType = LoadingTypes::DEFAULT;
+    vk::Ref<vk::ui::Text> hintTextArea;
+    vk::Ref<vk::ui::Image> bgImage;
+    std::vector<vk::ImageStore::Id> screenImages;
+    std::vector<vk::ImageStore::Id> screenImagesArcade;
+    vk::Ref<vk::GameObject> gamepad;  // the gamepad picture
+    vk::Ref<vk::ui::Button> closeBtn;
     int numHints = 4;
+    int numScreens = 0;  // the number of background sprites
 
     void init(LoadingTypes type, bool increaseHintID);
     void initHints();

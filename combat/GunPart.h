@@ -1,0 +1,6 @@
+// The spinning barrel of a gun model. It grows with the weapons work.
+#pragma once
+
+#include "platform/core/component.h"
+
+class GunPart : public vk::Component {};

@@ -1,0 +1,10 @@
+// A mine on the planet. For now what the level controller and the gravity
+// hitbox reach; it grows with the grenades and mines work.
+#pragma once
+
+#include "platform/core/component.h"
+
+class Mine : public vk::Component {
+public:
+    void triggerMine();
+};

@@ -1,0 +1,38 @@
+// The machine part of a vehicle character (tank, car, jeep, APC). For now
+// the fields the character's set-up and the collision rules reach; it grows
+// with the vehicle work.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace vk {
+class AudioClip;
+class Transform;
+}  // namespace vk
+
+class PlayerCharacter;
+class Weapon;
+
+class Vehicle : public vk::Component {
+public:
+    enum class VehicleTypes { TANK = 0, CAR = 1 };
+
+    VehicleTypes vehicleType = VehicleTypes::TANK;
+    bool hasDriver = false;
+    bool canRunOverHumans = false;
+    bool canRotate = true;
+    bool isDisabled = false;
+    vk::Ref<vk::Transform> rotatingPart;
+    bool rotatingPartSet = false;
+    std::shared_ptr<vk::AudioClip> damageSound;
+    std::shared_ptr<vk::AudioClip> engineSound;
+    std::shared_ptr<vk::AudioClip> idleSound;
+    vk::Ref<Weapon> vehicleWeapon;
+
+    void setup(PlayerCharacter& character);
+    void setDriver(bool hasDriver);
+    void turnWheels(float value, float speed);
+};

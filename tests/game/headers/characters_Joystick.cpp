@@ -1,0 +1,1 @@
+#include "characters/Joystick.h"  // first and alone: the header must compile by itself

@@ -1,0 +1,1 @@
+#include "characters/Movement.h"  // first and alone: the header must compile by itself

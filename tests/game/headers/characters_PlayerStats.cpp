@@ -1,0 +1,1 @@
+#include "characters/PlayerStats.h"  // first and alone: the header must compile by itself

@@ -1,0 +1,1 @@
+#include "combat/Mine.h"  // first and alone: the header must compile by itself

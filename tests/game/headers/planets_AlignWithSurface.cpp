@@ -1,0 +1,1 @@
+#include "planets/AlignWithSurface.h"  // first and alone: the header must compile by itself

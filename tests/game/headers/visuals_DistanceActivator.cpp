@@ -1,0 +1,1 @@
+#include "visuals/DistanceActivator.h"  // first and alone: the header must compile by itself
