@@ -138,8 +138,15 @@ FileKind kindOf(const fs::path& path, std::string* error) {
         *error = ec.message();
         return FileKind::Other;
     }
-    if (st.type() == fs::file_type::regular) return FileKind::Regular;
-    *error = "not a regular file";
+    switch (st.type()) {
+        case fs::file_type::regular: return FileKind::Regular;
+        case fs::file_type::fifo: *error = "it is a FIFO"; break;
+        case fs::file_type::directory: *error = "it is a folder"; break;
+        case fs::file_type::block:
+        case fs::file_type::character: *error = "it is a device"; break;
+        case fs::file_type::socket: *error = "it is a socket"; break;
+        default: *error = "it is of an unknown kind"; break;
+    }
     return FileKind::Other;
 }
 
