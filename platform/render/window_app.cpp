@@ -59,8 +59,8 @@ bool attachRenderer(Engine& engine) {
     engine.addHook(FrameHook::Render, [e, window] { drawFrame(*e, *window); });
     window->addEventListener([e](const SDL_Event& ev) {
         if (ev.type != SDL_WINDOWEVENT) return;
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e->sendApplicationFocus(true);
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e->sendApplicationFocus(false);
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e->setFocused(true);
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e->setFocused(false);
     });
     return true;
 }
