@@ -140,7 +140,9 @@ int main(int argc, char** argv) {
     {
         std::unique_ptr<vk::PlatformBackend> backend;
         if (!options->headless)
-            backend = vk::createWindowBackend({"Vantorak", options->width, options->height, options->fullscreen, true});
+            // A capture renders exactly its frames, whichever window has the focus.
+            backend = vk::createWindowBackend(
+                {"Vantorak", options->width, options->height, options->fullscreen, true, options->screenshot.empty()});
         vk::Engine engine(std::move(backend));
         if (!options->headless && !vk::attachRenderer(engine)) {
             std::fprintf(stderr, "vantorak: the window could not be opened (see the log in %s)\n", dataDir.c_str());

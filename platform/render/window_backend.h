@@ -31,6 +31,10 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // The engine stops advancing frames while the window is out of focus.
+    // Off for captures and the rendering tests, whose windows share one
+    // display with other programs that take the focus as they open.
+    bool stopWhenUnfocused = true;
 };
 
 class WindowBackend final : public PlatformBackend {
@@ -58,6 +62,7 @@ public:
     // A window and a usable GL context exist.
     bool ready() const { return renderer_ != nullptr; }
     GlRenderer* renderer() const { return renderer_.get(); }
+    const WindowOptions& options() const { return options_; }
 
     void setFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
