@@ -62,8 +62,10 @@ TEST_F(HeadlessGameTest, UnfocusedTheWorldStandsStill) {
     EXPECT_NE(ballPositions(), before) << "the balls roll on once focus is back";
 }
 
-TEST_F(HeadlessGameTest, TheReportFollowsARegisteredPlayer) {
-    vk::GameObject* ball = game.scene().find("Ball Red");
+TEST_F(HeadlessGameTest, TheReportFollowsTheNewestRegisteredPlayer) {
+    vk::GameObject* red = game.scene().find("Ball Red");  // the sandbox's own report player
+    ASSERT_NE(red, nullptr);
+    vk::GameObject* ball = game.scene().find("Ball Blue");
     ASSERT_NE(ball, nullptr);
     int token = vk::ReportSources::addPlayerSource([ball] {
         vk::PlayerReport p;
@@ -80,7 +82,9 @@ TEST_F(HeadlessGameTest, TheReportFollowsARegisteredPlayer) {
     EXPECT_GE(r.player->pathLength, glm::distance(start, r.player->position) - 1e-4f)
         << "the path is at least the straight line";
     EXPECT_GT(r.player->pathLength, 0.0f);
-    EXPECT_FALSE(game.report().player) << "gone with its source";
+    ASSERT_TRUE(game.report().player);
+    EXPECT_EQ(game.report().player->position, red->transform().position()) << "back to the scene's own source";
+    EXPECT_EQ(game.report().player->planet, 0) << "the red ball rolls on the first planet";
 }
 
 }  // namespace
