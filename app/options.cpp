@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 const char* kGameUsage =
@@ -8,6 +9,14 @@ const char* kGameUsage =
     "  --headless          run without a window or sound, with a fixed frame time\n"
     "  --frames N          stop after N frames, 0 to 2147483647 (headless default: 60;\n"
     "                      0 stops before the first frame)\n"
+    "  --seconds S         stop after S seconds of frames at the headless frame time\n"
+    "                      (1/60 s), a decimal number from 0 to 35791394; not with --frames\n"
+    "  --input FILE        play the recorded input FILE (headless; with no --seconds or\n"
+    "                      --frames the run lasts as long as the file; after its last\n"
+    "                      frame nothing is held)\n"
+    "  --record FILE       write the input of live play in the window to FILE\n"
+    "  --report FILE       write a JSON report of the run to FILE when it ends;\n"
+    "                      - writes it to standard output instead of the summary\n"
     "  --data-dir DIR      keep the save file, settings backup and logs in DIR\n"
     "  --seed N            seed the random generator, 0 to 18446744073709551615\n"
     "                      (default: the clock)\n"
@@ -52,7 +61,44 @@ bool wholeNumber(const std::string& option, const std::string& text, T lo, T hi,
     return true;
 }
 
+// Reads a plain decimal number in [0, hi]: digits with at most one point
+// between or after them. No sign, exponent, spaces, "inf" or "nan": what
+// the usage shows is what is taken.
+bool decimalNumber(const std::string& option, const std::string& text, double hi, double* out, std::string* error) {
+    std::string range = "0 to " + std::to_string(static_cast<long long>(hi));
+    size_t digits = 0, points = 0, others = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++points;
+        else ++others;
+    }
+    double v = 0.0;
+    bool ok = digits > 0 && points <= 1 && others == 0 && text.front() != '.';
+    if (ok) {
+        auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+        ok = r.ptr == text.data() + text.size() && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
+        if (r.ec == std::errc::result_out_of_range) v = hi + 1.0;
+    }
+    if (!ok) {
+        *error = option + ": \"" + text + "\" is not a decimal number (" + range + ")";
+        return false;
+    }
+    if (!(v <= hi)) {
+        *error = option + ": \"" + text + "\" is out of range (" + range + ")";
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
 }  // namespace
+
+int framesForSeconds(double seconds, double frameSeconds) {
+    if (!(seconds > 0.0) || !(frameSeconds > 0.0)) return 0;
+    // The slack keeps 20 s at 1/60 s from rounding up to 1201 frames.
+    double frames = std::ceil(seconds / frameSeconds - 1e-9);
+    return frames >= static_cast<double>(kMaxFrames) ? kMaxFrames : static_cast<int>(frames);
+}
 
 std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error) {
     GameOptions o;
@@ -87,14 +133,36 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
                 if (!wholeNumber(a, *v, 1, kMaxWindowSide, &n, error)) return std::nullopt;
                 (a == "--width" ? o.width : o.height) = n;
             }
-        } else if (a == "--data-dir" || a == "--scene" || a == "--screenshot") {
+        } else if (a == "--seconds") {
+            const std::string* v = value("a number");
+            if (!v) return std::nullopt;
+            double s = 0.0;
+            if (!decimalNumber(a, *v, kMaxSeconds, &s, error)) return std::nullopt;
+            o.seconds = s;
+        } else if (a == "--data-dir" || a == "--scene" || a == "--screenshot" || a == "--input" || a == "--record" ||
+                   a == "--report") {
             const std::string* v = value(a == "--data-dir" ? "a folder" : a == "--scene" ? "a scene name" : "a file");
             if (!v) return std::nullopt;
-            (a == "--data-dir" ? o.dataDir : a == "--scene" ? o.scene : o.screenshot) = *v;
+            bool isFile = a == "--input" || a == "--record" || a == "--report";
+            if (isFile && v->empty()) {
+                *error = a + " needs a file, not an empty name";
+                return std::nullopt;
+            }
+            std::string& field = a == "--data-dir" ? o.dataDir
+                                 : a == "--scene"  ? o.scene
+                                 : a == "--input"  ? o.input
+                                 : a == "--record" ? o.record
+                                 : a == "--report" ? o.report
+                                                   : o.screenshot;
+            field = *v;
         } else {
             *error = "unknown option: " + a;
             return std::nullopt;
         }
+    }
+    if (o.frames && o.seconds) {
+        *error = "--frames and --seconds both say when to stop: give one of them";
+        return std::nullopt;
     }
     return o;
 }

@@ -9,12 +9,19 @@
 
 inline constexpr int kMaxFrames = std::numeric_limits<int>::max();
 inline constexpr int kMaxWindowSide = 16384;
+// --seconds stops below this: at the headless frame time the frames it
+// makes still fit the engine's int frame count.
+inline constexpr double kMaxSeconds = 35791394.0;
 
 struct GameOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
     std::optional<int> frames;  // 0 to kMaxFrames: the engine counts frames in an int
+    std::optional<double> seconds;  // 0 to kMaxSeconds; not with frames
+    std::string input;   // play this input script (headless)
+    std::string record;  // write the live input to this file (window)
+    std::string report;  // write the run's report here; "-" is standard output
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string scene;  // start in this scene instead of the splash
@@ -27,5 +34,9 @@ struct GameOptions {
 // Parses argv; on a bad option returns nullopt and sets *error to one line
 // naming the option and the value given.
 std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error);
+
+// The frames --seconds stands for at `frameSeconds` each: the fewest that
+// cover it (20 s at 1/60 s is 1200 frames, 0.01 s is 1).
+int framesForSeconds(double seconds, double frameSeconds);
 
 extern const char* kGameUsage;

@@ -1,7 +1,11 @@
 // The game program: a window with sound and input, or --headless with a
 // fixed frame time for tests and bots. Either way it reports, at the end,
-// how many frames ran and in which scene it stopped.
+// how many frames ran and in which scene it stopped, and with --report a
+// JSON report of the run (platform/core/run_report.h). Headless runs can
+// play a recorded input file; window runs can record one.
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -12,6 +16,12 @@
 #include "game/GameManager.h"
 #include "online/DBHandler.h"
 #include "options.h"
+#include "output_file.h"
+#include "platform/core/platform_backend.h"
+#include "platform/core/run_report.h"
+#include "platform/durable_file.h"
+#include "platform/input/input_script.h"
+#include "platform/input/scripted_input.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/input/desktop_input.h"
@@ -72,9 +82,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorak: --screenshot needs a window (a display)\n");
         return 2;
     }
-    // Headless runs stop after 60 frames unless told otherwise; a window runs
-    // until it is closed.
-    long frames = options->frames.value_or(options->headless ? 60 : -1);
+    if (!options->input.empty() && !options->headless) {
+        std::fprintf(stderr, "vantorak: --input plays into a headless run: add --headless\n");
+        return 2;
+    }
+    if (!options->record.empty() && options->headless) {
+        std::fprintf(stderr, "vantorak: --record writes the input of play in a window (not headless)\n");
+        return 2;
+    }
+    // Everything that can be wrong with the files is found before the run.
+    std::optional<vk::InputScript> script;
+    if (!options->input.empty()) {
+        std::string why;
+        script = vk::InputScript::load(options->input, &why);
+        if (!script) {
+            std::fprintf(stderr, "vantorak: --input %s: %s\n", options->input.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    const bool reportToStdout = options->report == "-";
+    for (const auto& [option, file] : {std::pair{"--report", options->report}, std::pair{"--record", options->record}}) {
+        if (file.empty() || (reportToStdout && std::string_view(option) == "--report")) continue;
+        if (std::string why = outputFileProblem(file); !why.empty()) {
+            std::fprintf(stderr, "vantorak: %s %s: %s\n", option, file.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    // Headless runs stop after 60 frames (or the input file's length)
+    // unless told otherwise; a window runs until it is closed. --seconds
+    // counts frames at the headless frame time, with or without a window.
+    long frames = options->headless ? (script ? script->frames : 60) : -1;
+    if (options->frames) frames = *options->frames;
+    if (options->seconds) frames = framesForSeconds(*options->seconds, vk::kHeadlessFrameSeconds);
 
     if (!options->dataDir.empty()) vk::paths::setDataDirOverride(fs::absolute(options->dataDir));
     fs::path dataDir = vk::paths::dataDir();
@@ -96,10 +135,14 @@ int main(int argc, char** argv) {
     int ran = 0;
     std::string endScene;
     bool shotFailed = false;
+    vk::RunReport report;
+    std::optional<vk::InputScript> recorded;
     {
         std::unique_ptr<vk::PlatformBackend> backend;
         if (!options->headless)
-            backend = vk::createWindowBackend({"Vantorak", options->width, options->height, options->fullscreen, true});
+            // A capture renders exactly its frames, whichever window has the focus.
+            backend = vk::createWindowBackend(
+                {"Vantorak", options->width, options->height, options->fullscreen, true, options->screenshot.empty()});
         vk::Engine engine(std::move(backend));
         if (!options->headless && !vk::attachRenderer(engine)) {
             std::fprintf(stderr, "vantorak: the window could not be opened (see the log in %s)\n", dataDir.c_str());
@@ -110,7 +153,16 @@ int main(int argc, char** argv) {
         ui.setScreenSize(options->width, options->height);
         std::unique_ptr<vk::InputSystem> input = vk::startInput(engine);
         vk::SceneManager::load(first);
-        ran = frames < 0 ? engine.run() : engine.runFrames(static_cast<int>(frames));
+        if (script) {
+            // After its last frame the file lets go of everything it holds.
+            script->endQuietly();
+            if (auto* scripted = dynamic_cast<vk::ScriptedInput*>(&input->backend())) scripted->play(*script);
+        }
+        if (!options->record.empty()) input->startRecording();
+        vk::RunRecorder recorder(engine);
+        ran = frames < 0 ? recorder.run() : recorder.runFrames(static_cast<int>(frames));
+        if (!options->record.empty()) recorded = input->stopRecording();
+        report = recorder.report();
         endScene = vk::SceneManager::activeScene();
         if (!options->screenshot.empty()) shotFailed = !vk::saveScreenshot(options->screenshot);
         engine.scene().clearAll();
@@ -121,11 +173,31 @@ int main(int argc, char** argv) {
     vk::log::info("stopped after {} frames in scene {}", ran, endScene);
     vk::log::shutdown();
 
+    int status = 0;
+    if (recorded && !recorded->save(options->record)) {
+        std::fprintf(stderr, "vantorak: the input could not be recorded to %s (see the log)\n",
+                     options->record.c_str());
+        status = 1;
+    }
+    if (!options->report.empty()) {
+        std::string json = report.toJson();
+        if (reportToStdout) {
+            std::fputs(json.c_str(), stdout);
+        } else if (vk::WriteResult w = vk::writeFileDurably(
+                       options->report, std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+                   !w) {
+            std::fprintf(stderr, "vantorak: the report could not be written to %s: %s\n", options->report.c_str(),
+                         w.error.c_str());
+            status = 1;
+        }
+    }
+
     // Name the save file only when there is one; else say why there is none.
     std::error_code ec;
     const bool saved = !GameManager::fileLocation.empty() && fs::is_regular_file(GameManager::fileLocation, ec);
-    std::printf("frames: %d\nscene: %s\nsave file: %s\n", ran, endScene.c_str(),
-                saved ? GameManager::fileLocation.c_str() : "(none)");
+    if (!reportToStdout)
+        std::printf("frames: %d\nscene: %s\nsave file: %s\n", ran, endScene.c_str(),
+                    saved ? GameManager::fileLocation.c_str() : "(none)");
     if (!saved && !GameManager::fileLocation.empty()) {
         std::fprintf(stderr, "vantorak: no save file: %s\n",
                      GameManager::saveOffReason.empty() ? "it could not be written (see the log)"
@@ -135,6 +207,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorak: the screenshot %s could not be written\n", options->screenshot.c_str());
         return 1;
     }
-    if (!options->screenshot.empty()) std::printf("screenshot: %s\n", options->screenshot.c_str());
-    return 0;
+    if (!options->screenshot.empty() && !reportToStdout) std::printf("screenshot: %s\n", options->screenshot.c_str());
+    return status;
 }

@@ -1,11 +1,14 @@
 #include "content/scenes/sandbox.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include <glm/geometric.hpp>
 
 #include "content/sandbox_pull.h"
+#include "platform/core/run_report.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
@@ -61,6 +64,34 @@ void planet(vk::Scene& scene, const char* name, const Vec3& at, float radius, co
     go.addComponent<vk::SphereCollider>()->setRadius(radius);
     go.addComponent<SandboxPlanet>()->radius = radius;
 }
+
+// The red ball stands in for a player in the run report, so a headless
+// report of the sandbox shows a body that the kick button moves.
+class SandboxReporter : public vk::Component {
+public:
+    void onEnable() override {
+        token_ = vk::ReportSources::addPlayerSource([this] { return describe(); });
+    }
+    void onDisable() override { vk::ReportSources::remove(token_); }
+
+private:
+    std::optional<vk::PlayerReport> describe() const {
+        vk::PlayerReport p;
+        p.characterType = "NONE";
+        p.isAlive = true;
+        p.position = transform().position();
+        SandboxPlanet* nearest = SandboxPull::nearestPlanet(gameObject().scene(), p.position);
+        std::vector<SandboxPlanet*> planets = gameObject().scene().findObjectsOfType<SandboxPlanet>();
+        for (size_t i = 0; i < planets.size(); ++i)
+            if (planets[i] == nearest) p.planet = static_cast<int>(i);
+        if (nearest) {
+            p.planetRadius = nearest->radius;
+            p.distanceFromCentre = glm::distance(p.position, nearest->transform().position());
+        }
+        return p;
+    }
+    int token_ = 0;
+};
 
 // A point on a planet's surface, lifted by `lift`, in the direction `dir`.
 Vec3 onSurface(const Vec3& centre, float radius, const Vec3& dir, float lift) {
@@ -216,6 +247,7 @@ void build(vk::Scene& scene) {
 
     vk::GameObject& first = ball(scene, "Ball Red", onSurface(greenAt, greenR, {0.3f, 1.0f, -0.4f}, 0.36f),
                                  {2.5f, 0.0f, 1.0f}, vk::hexColor(0xe04a3f));
+    first.addComponent<SandboxReporter>();
     auto* trail = first.addComponent<vk::TrailRenderer>();
     trail->time = 1.2f;
     trail->startWidth = 0.3f;

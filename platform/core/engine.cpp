@@ -199,35 +199,44 @@ void Engine::loadPendingScene() {
 }
 
 bool Engine::step() {
+    stepRanFrame_ = false;
     if (quitRequested_) return false;
     if (!backend_->pollEvents()) requestQuit();
     if (quitRequested_) return false;
+    if (!focused_) {
+        backend_->idle();
+        return true;
+    }
     frame(backend_->frameSeconds());
     if (!headless()) backend_->swapBuffers();
+    stepRanFrame_ = true;
     return true;
 }
 
-int Engine::runFrames(int n) {
-    int ran = 0;
-    while (ran < n && step()) ++ran;
-    return ran;
-}
+int Engine::runFrames(int n) { return n <= 0 ? 0 : run(n); }
 
 int Engine::stepSeconds(double seconds) {
     double done = 0.0;
     int ran = 0;
     while (done + kStepSlack < seconds) {
+        if (!focused_ && headless()) break;
         double before = Time::clock().unscaledTime;
         if (!step()) break;
         done += Time::clock().unscaledTime - before;
-        ++ran;
+        if (stepRanFrame_) ++ran;
     }
     return ran;
 }
 
 int Engine::run(int maxFrames) {
-    int ran = 0;
-    while ((maxFrames < 0 || ran < maxFrames) && step()) ++ran;
+    int steps = 0, ran = 0;
+    while ((maxFrames < 0 || steps < maxFrames) && step()) {
+        // A headless engine has no window to give focus back: without a
+        // limit it would wait for ever.
+        if (!focused_ && headless() && maxFrames < 0) break;
+        ++steps;
+        if (stepRanFrame_) ++ran;
+    }
     return ran;
 }
 
@@ -243,6 +252,12 @@ void Engine::sendQuit() {
 }
 
 void Engine::setTargetFrameRate(int fps) { Time::setTargetFrameRate(fps); }
+
+void Engine::setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    sendApplicationFocus(focused);
+}
 
 void Engine::sendApplicationFocus(bool focused) { scene_->broadcast(&Component::onApplicationFocus, focused); }
 

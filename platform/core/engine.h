@@ -52,14 +52,18 @@ public:
 
     // One frame covering `realSeconds` of real time.
     void frame(double realSeconds);
-    // One frame of the backend's loop: events, frame, buffer swap. False
-    // (and no frame) once quit has been requested.
+    // One step of the backend's loop: events, then (while focused) a frame
+    // and the buffer swap. False (and no frame) once quit has been requested.
     bool step();
-    // Steps up to n frames, fewer if quit is requested; returns frames run.
+    // Takes up to n steps, fewer if quit is requested; returns the frames
+    // run, which leaves out the steps taken while unfocused.
     int runFrames(int n);
-    // Steps frames until at least `seconds` of frame time have passed.
+    // Steps frames until at least `seconds` of frame time have passed. A
+    // headless engine that is unfocused stops at once: nothing would bring
+    // its focus back.
     int stepSeconds(double seconds);
-    // Steps until quit is requested (or maxFrames, when not negative).
+    // Steps until quit is requested (or maxFrames steps, when not negative);
+    // returns the frames run.
     int run(int maxFrames = -1);
 
     // The loop ends after the current frame; components hear onApplicationQuit once.
@@ -67,6 +71,16 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void setTargetFrameRate(int fps);
 
+    // Focus of the application. While unfocused the engine advances no
+    // frame at all (no update, no physics step, no clock, no render): a
+    // desktop window out of focus is treated like a phone app sent to the
+    // background. The time scale is left alone. A change is told to every
+    // component through onApplicationFocus; setting the state it already
+    // has does nothing. The window backend calls this on its focus events;
+    // headless tests call it to play a focus loss and return.
+    void setFocused(bool focused);
+    bool focused() const { return focused_; }
+    // Only the broadcast, without changing whether frames advance.
     void sendApplicationFocus(bool focused);
     void sendApplicationPause(bool paused);
 
@@ -113,6 +127,8 @@ private:
     bool quitRequested_ = false;
     bool quitSent_ = false;
     bool inFrame_ = false;
+    bool focused_ = true;
+    bool stepRanFrame_ = false;
     Event<const std::string&> sceneLoaded_;
     Time::Clock clock_;
     Engine* previous_ = nullptr;

@@ -14,7 +14,7 @@ std::filesystem::path PlatformBackend::assetsFolder() const {
     return "assets";
 }
 
-HeadlessBackend::HeadlessBackend(double frameSeconds) : frame_(frameSeconds > 0.0 ? frameSeconds : 1.0 / 60.0) {}
+HeadlessBackend::HeadlessBackend(double frameSeconds) : frame_(frameSeconds > 0.0 ? frameSeconds : kHeadlessFrameSeconds) {}
 
 double HeadlessBackend::frameSeconds() {
     clock_ += frame_;

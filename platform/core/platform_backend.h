@@ -14,6 +14,9 @@
 
 namespace vk {
 
+// The frame time of a headless run unless a test sets another.
+inline constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
 class PlatformBackend {
 public:
     virtual ~PlatformBackend() = default;
@@ -29,6 +32,10 @@ public:
     // The real time the next frame covers.
     virtual double frameSeconds() = 0;
     virtual bool isHeadless() const = 0;
+    // Called in place of a frame while the engine is unfocused: wait a
+    // little for events instead of spinning. The wait is not part of the
+    // next frame's time.
+    virtual void idle() {}
 
     virtual std::filesystem::path dataFolder() const;
     virtual std::filesystem::path assetsFolder() const;
@@ -36,7 +43,7 @@ public:
 
 class HeadlessBackend final : public PlatformBackend {
 public:
-    explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0);
+    explicit HeadlessBackend(double frameSeconds = kHeadlessFrameSeconds);
 
     bool init() override { return true; }
     bool pollEvents() override { return true; }

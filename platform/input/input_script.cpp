@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <span>
 
 #include "platform/durable_file.h"
@@ -227,6 +229,58 @@ std::optional<InputEvent> parseEvent(std::string_view rest, std::string& why) {
 void InputScript::add(int frame, InputEvent event) {
     steps.push_back({frame, std::move(event)});
     if (frame + 1 > frames) frames = frame + 1;
+}
+
+void InputScript::endQuietly() {
+    std::set<KeyCode> keys;
+    std::map<int, Vec2> fingers;
+    std::map<std::pair<int, int>, bool> padAxes;  // (slot, axis) away from 0
+    std::map<std::string, bool> held;
+    for (const Step& s : steps) {
+        const InputEvent& e = s.event;
+        switch (e.type) {
+            case Type::KeyDown: keys.insert(e.key); break;
+            case Type::KeyUp: keys.erase(e.key); break;
+            case Type::TouchDown:
+            case Type::TouchMove: fingers[e.id] = e.position; break;
+            case Type::TouchUp: fingers.erase(e.id); break;
+            case Type::PadAxisMoved: padAxes[{e.id, static_cast<int>(e.axis)}] = e.value != 0.0f; break;
+            case Type::PadDisconnected:
+                std::erase_if(padAxes, [&](const auto& kv) { return kv.first.first == e.id; });
+                break;
+            case Type::HoldAxis: held[e.text] = e.value != 0.0f; break;
+            default: break;
+        }
+    }
+    const int end = frames;
+    for (KeyCode k : keys) {
+        InputEvent e;
+        e.type = Type::KeyUp;
+        e.key = k;
+        add(end, e);
+    }
+    for (const auto& [id, at] : fingers) {
+        InputEvent e;
+        e.type = Type::TouchUp;
+        e.id = id;
+        e.position = at;
+        add(end, e);
+    }
+    for (const auto& [slotAxis, moved] : padAxes) {
+        if (!moved) continue;
+        InputEvent e;
+        e.type = Type::PadAxisMoved;
+        e.id = slotAxis.first;
+        e.axis = static_cast<PadAxis>(slotAxis.second);
+        add(end, e);
+    }
+    for (const auto& [name, on] : held) {
+        if (!on) continue;
+        InputEvent e;
+        e.type = Type::HoldAxis;
+        e.text = name;
+        add(end, e);
+    }
 }
 
 std::string InputScript::toText() const {

@@ -39,6 +39,14 @@ struct InputScript {
 
     void add(int frame, InputEvent event);
 
+    // Adds, at frame `frames` (one past the script), the events that let go
+    // of whatever the script leaves held: keys and buttons up, fingers
+    // lifted where they last were, pad axes and held axes back to 0. A run
+    // longer than the script then goes on with nothing pressed, as if the
+    // player had put the controls down. Pads stay connected and the cursor
+    // stays where it is.
+    void endQuietly();
+
     std::string toText() const;
     // Null (and `error` says which line and why) for malformed text.
     static std::optional<InputScript> fromText(std::string_view text, std::string* error = nullptr);

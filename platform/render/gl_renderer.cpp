@@ -16,6 +16,7 @@
 #include "platform/render/gl_shaders.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_submit.h"
@@ -330,7 +331,7 @@ void GlRenderer::Impl::bindInstances(GLuint vao, uint32_t firstInstance) {
 }
 
 void GlRenderer::Impl::shadowPass() {
-    int size = std::clamp(RenderSettings::current().shadowMapSize, 256, 8192);
+    int size = std::clamp(Quality::shadowMapSize(RenderSettings::current().shadowMapSize), 256, 8192);
     if (size != shadowSize) {
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);

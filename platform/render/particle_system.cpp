@@ -8,6 +8,7 @@
 #include "platform/core/gameobject.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/render/quality.h"
 #include "platform/ui/color.h"
 
 namespace vk {
@@ -99,7 +100,7 @@ void ParticleSystem::emit(const EmitParams& params, int count) {
 }
 
 void ParticleSystem::spawn(const EmitParams* params) {
-    if (static_cast<int>(particles_.size()) >= std::max(maxParticles, 0)) return;
+    if (static_cast<int>(particles_.size()) >= Quality::particleLimit(maxParticles)) return;
     Particle p;
     Vec3 dir(0.0f, 0.0f, 1.0f);
     Vec3 pos(0.0f);

@@ -18,6 +18,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_image.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/screen.h"
@@ -273,8 +274,9 @@ void collectLights(const Camera& camera, const Scene& scene, RenderFrame& out) {
     if (!sun) return;
     out.hasSun = true;
     out.sun = toFrame(*sun);
-    out.sunShadows = sun->shadows != LightShadows::None;
-    out.softShadows = sun->shadows == LightShadows::Soft;
+    LightShadows shadows = Quality::shadowsFor(sun->shadows);
+    out.sunShadows = shadows != LightShadows::None;
+    out.softShadows = shadows == LightShadows::Soft;
     out.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
     if (!out.sunShadows) return;
 
@@ -292,7 +294,7 @@ void collectLights(const Camera& camera, const Scene& scene, RenderFrame& out) {
     Vec3 up = std::abs(dir.y) > 0.99f ? math::kForward : math::kUp;
     glm::mat4 view = glm::lookAtLH(center - dir * radius * 2.0f, center, up);
     // Snap the centre to whole texels so shadows do not crawl as the camera moves.
-    float texel = 2.0f * radius / static_cast<float>(std::max(rs.shadowMapSize, 16));
+    float texel = 2.0f * radius / static_cast<float>(std::max(Quality::shadowMapSize(rs.shadowMapSize), 16));
     glm::vec4 c = view * glm::vec4(center, 1.0f);
     Vec2 snap(std::floor(c.x / texel) * texel - c.x, std::floor(c.y / texel) * texel - c.y);
     glm::mat4 proj = glm::orthoLH_NO(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.0f,

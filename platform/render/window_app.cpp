@@ -57,10 +57,13 @@ bool attachRenderer(Engine& engine) {
     }
     Engine* e = &engine;
     engine.addHook(FrameHook::Render, [e, window] { drawFrame(*e, *window); });
-    window->addEventListener([e](const SDL_Event& ev) {
+    const bool stop = window->options().stopWhenUnfocused;
+    window->addEventListener([e, stop](const SDL_Event& ev) {
         if (ev.type != SDL_WINDOWEVENT) return;
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e->sendApplicationFocus(true);
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e->sendApplicationFocus(false);
+        bool gained = ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (!gained && ev.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
+        if (stop) e->setFocused(gained);
+        else e->sendApplicationFocus(gained);
     });
     return true;
 }

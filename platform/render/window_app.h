@@ -24,8 +24,10 @@ class PlatformBackend;
 std::unique_ptr<PlatformBackend> createWindowBackend(const WindowOptions& options);
 
 // Draws every enabled camera of the engine's scene, then the UI canvases,
-// at the end of each frame (the Render point of the frame), and tells the
-// scene about focus changes. False (and logged) when the engine has no
+// at the end of each frame (the Render point of the frame), and passes the
+// window's focus changes to Engine::setFocused, so frames stop while the
+// window is out of focus (unless the window's stopWhenUnfocused is off:
+// then components only hear of the change). False (and logged) when the engine has no
 // working window.
 bool attachRenderer(Engine& engine);
 

@@ -169,6 +169,20 @@ void WindowBackend::swapBuffers() {
     capFrameRate();
 }
 
+void WindowBackend::idle() {
+    if (sdl_->videoUp) SDL_WaitEventTimeout(nullptr, 100);
+    lastFrame_ = -1.0;
+    lastSwap_ = -1.0;
+}
+
+float WindowBackend::displayDpi() const {
+    if (!sdl_->window) return 0.0f;
+    int display = SDL_GetWindowDisplayIndex(sdl_->window);
+    float diagonal = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal > 0.0f ? diagonal : 0.0f;
+}
+
 double WindowBackend::now() const {
     using clock = std::chrono::steady_clock;
     static const clock::time_point start = clock::now();

@@ -31,6 +31,10 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // The engine stops advancing frames while the window is out of focus.
+    // Off for captures and the rendering tests, whose windows share one
+    // display with other programs that take the focus as they open.
+    bool stopWhenUnfocused = true;
 };
 
 class WindowBackend final : public PlatformBackend {
@@ -50,10 +54,15 @@ public:
     double now() const override;
     double frameSeconds() override;
     bool isHeadless() const override { return false; }
+    // Waits up to a tenth of a second for the next event, and starts the
+    // frame clock afresh so the first frame back covers one frame, not the
+    // time spent away.
+    void idle() override;
 
     // A window and a usable GL context exist.
     bool ready() const { return renderer_ != nullptr; }
     GlRenderer* renderer() const { return renderer_.get(); }
+    const WindowOptions& options() const { return options_; }
 
     void setFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
@@ -61,6 +70,8 @@ public:
     // The drawable size in pixels (also published through Screen).
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
+    // Dots per inch of the display the window is on; 0 when SDL cannot tell.
+    float displayDpi() const;
 
     using EventListener = std::function<void(const SDL_Event&)>;
     // Listeners hear every polled event in the order they were added.

@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
-#include "content/content.h"
 #include "content/scenes/sandbox.h"
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_script.h"
-#include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
-#include "platform/random.h"
-#include "platform/ui/ui_system.h"
+#include "support/headless_game.h"
 #include "support/test_support.h"
 
 namespace {
@@ -43,28 +37,17 @@ uint64_t worldHash(const vk::Scene& scene) {
 // Runs the sandbox for kFrames; with `script` the input replays it, else a
 // finger taps the kick button at frame 30 and the run is recorded into *recorded.
 uint64_t run(const vk::InputScript* script, vk::InputScript* recorded) {
-    vk::Random::seed(42);
-    vk::Engine engine;
-    auto backend = std::make_unique<vk::ScriptedInput>();
-    vk::ScriptedInput* input = backend.get();
-    vk::InputSystem inputSystem(std::move(backend));
-    inputSystem.attach(engine);
-    vk::ui::UiSystem ui(engine);
-    ui.setScreenSize(1280, 720);
-    registerContent();
-    vk::SceneManager::load(kSandboxScene);
-    engine.runFrames(1);
-    if (script) input->play(*script);
-    else inputSystem.startRecording();
+    testing_support::HeadlessGame game({.seed = 42});
+    game.load(kSandboxScene);
+    if (script) game.play(*script);
+    else game.startRecording();
     for (int frame = 0; frame < kFrames; ++frame) {
-        if (!script && frame == 30) input->touchDown(0, {150.0f, 60.0f});
-        if (!script && frame == 32) input->touchUp(0, {150.0f, 60.0f});
-        engine.runFrames(1);
+        if (!script && frame == 30) game.input().touchDown(0, {150.0f, 60.0f});
+        if (!script && frame == 32) game.input().touchUp(0, {150.0f, 60.0f});
+        EXPECT_EQ(game.stepFrames(1), 1);
     }
-    if (recorded) *recorded = inputSystem.stopRecording();
-    uint64_t hash = worldHash(engine.scene());
-    engine.scene().clearAll();
-    return hash;
+    if (recorded) *recorded = game.stopRecording();
+    return worldHash(game.scene());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/ui/text.h"
+#include "support/headless_game.h"
 #include "ui/LoadingScreen.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,6 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         GM::fileLocation.clear();
-        registerContent();
     }
     // Runs the splash scene until start-up has handed over; returns the loading
     // screen's title as start-up left it.
@@ -27,15 +27,14 @@ protected:
         std::string title;
         // The splash scene (and its loading screen) is gone once start-up has
         // handed over, so the title is read as the screen leaves.
-        auto watch = engine.scene().componentRemoved.add([&](vk::Component& c) {
+        auto watch = game.scene().componentRemoved.add([&](vk::Component& c) {
             if (auto* ls = dynamic_cast<LoadingScreen*>(&c)) title = ls->loadingText;
         });
-        vk::SceneManager::load(kSplashScene);
-        engine.runFrames(5);
-        engine.scene().componentRemoved.remove(watch);
+        game.load(kSplashScene, 5);
+        game.scene().componentRemoved.remove(watch);
         return title;
     }
-    vk::Engine engine;
+    testing_support::HeadlessGame game;
 };
 
 TEST_F(StartupTest, FreshStartGoesToArcadeSelectWithTheDefaultLoadingScreen) {
@@ -46,7 +45,7 @@ TEST_F(StartupTest, FreshStartGoesToArcadeSelectWithTheDefaultLoadingScreen) {
     EXPECT_TRUE(fs::exists(dir.path() / "player_arcade2.dat"));
     ASSERT_TRUE(AudioManager::instance.get()) << "the audio manager survives the scene change";
     EXPECT_EQ(AudioManager::instance->currentTrack, AudioManager::MusicTracks::MENU);
-    EXPECT_EQ(engine.scene().find("ArcadeSelect") != nullptr, true);
+    EXPECT_EQ(game.scene().find("ArcadeSelect") != nullptr, true);
 }
 
 TEST_F(StartupTest, WithoutSkippingTheTutorialGoesToTheModesTutorial) {
@@ -105,7 +104,7 @@ TEST_F(StartupTest, TheHubShowsWhyProgressWillNotBeSaved) {
         start();
         ASSERT_EQ(vk::SceneManager::activeScene(), "ArcadeSelect");
         EXPECT_EQ(GM::recoveryNotice.empty(), !c.folderIsAFile);
-        vk::GameObject* shown = engine.scene().find("RecoveryNotice");
+        vk::GameObject* shown = game.scene().find("RecoveryNotice");
         ASSERT_EQ(shown != nullptr, c.folderIsAFile);
         if (!shown) continue;
         auto* text = shown->getComponent<vk::ui::Text>();

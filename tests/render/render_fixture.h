@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override {
         auto [w, h] = windowSize();
-        auto backend = vk::createWindowBackend({"render test", w, h, false, false});
+        auto backend = vk::createWindowBackend({"render test", w, h, false, false, false});
         window = static_cast<vk::WindowBackend*>(backend.get());
         engine = std::make_unique<vk::Engine>(std::move(backend));
         if (!window->ready() || !vk::attachRenderer(*engine)) GTEST_SKIP() << "no display with OpenGL 3.3";
