@@ -1,8 +1,10 @@
 #include "platform/core/run_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -28,6 +30,17 @@ struct Registry {
     std::vector<Registered<ReportSources::PlayerSource>> players;
     int next = 0;
 };
+
+// A float as the double that its shortest text stands for, so that 3.6f is
+// written as 3.6 and not as 3.5999999046325684.
+double shortest(float f) {
+    if (!std::isfinite(f)) return static_cast<double>(f);
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
+    if (ec != std::errc()) return static_cast<double>(f);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
 
 Registry& registry() {
     static Registry r;
@@ -78,8 +91,8 @@ std::string RunReport::toJson(bool withFrameCost) const {
     if (level) {
         j["level"] = {{"gameStarted", level->gameStarted},
                       {"isGameOver", level->isGameOver},
-                      {"timePassed", level->timePassed},
-                      {"score", level->score},
+                      {"timePassed", shortest(level->timePassed)},
+                      {"score", shortest(level->score)},
                       {"currentWaveNumber", level->currentWaveNumber}};
     } else {
         j["level"] = nullptr;
@@ -87,14 +100,14 @@ std::string RunReport::toJson(bool withFrameCost) const {
     if (player) {
         const PlayerReport& p = *player;
         j["player"] = {{"characterType", p.characterType},
-                       {"hitpoints", p.hitpoints},
-                       {"hitpointsMax", p.hitpointsMax},
+                       {"hitpoints", shortest(p.hitpoints)},
+                       {"hitpointsMax", shortest(p.hitpointsMax)},
                        {"isAlive", p.isAlive},
-                       {"position", {p.position.x, p.position.y, p.position.z}},
+                       {"position", {shortest(p.position.x), shortest(p.position.y), shortest(p.position.z)}},
                        {"planet", p.planet},
-                       {"planetRadius", p.planetRadius},
-                       {"distanceFromCentre", p.distanceFromCentre},
-                       {"pathLength", p.pathLength}};
+                       {"planetRadius", shortest(p.planetRadius)},
+                       {"distanceFromCentre", shortest(p.distanceFromCentre)},
+                       {"pathLength", shortest(p.pathLength)}};
     } else {
         j["player"] = nullptr;
     }

@@ -33,7 +33,7 @@ struct LevelReport {
     bool gameStarted = false;
     bool isGameOver = false;
     float timePassed = 0.0f;
-    int score = 0;
+    float score = 0.0f;
     int currentWaveNumber = 0;
 };
 

@@ -186,3 +186,15 @@ TEST(RunRecorder, ThePathRestartsWhenThePlayerComesBack) {
 }
 
 }  // namespace
+
+TEST(RunReport, FloatsAreWrittenInTheirShortestForm) {
+    vk::RunReport r;
+    r.player = vk::PlayerReport{};
+    r.player->planetRadius = 3.6f;
+    r.player->distanceFromCentre = 8.2f;
+    r.player->position = {0.1f, -7.5f, 1e-3f};
+    const std::string text = r.toJson(false);
+    for (const char* expected : {"3.6,", "8.2,", "0.1,", "-7.5,", "0.001"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+    EXPECT_EQ(text.find("3.599"), std::string::npos) << text;
+}
