@@ -23,13 +23,15 @@ ServiceTable::Slot ServiceTable::take(size_t key) {
 }
 
 void ServiceTable::install(size_t key, void* object, void (*destroy)(void*)) {
+    // Lending what is already there (owned or lent) changes nothing.
+    if (key < slots_.size() && slots_[key].object == object) return;
     // The old one goes after the new one is in place, so its destructor
     // finds its successor rather than a gap (and cannot remove it).
     Slot old = take(key);
     if (key >= slots_.size()) slots_.resize(key + 1);
     slots_[key] = {object, destroy};
     order_.push_back(key);
-    if (old.destroy && old.object != object) old.destroy(old.object);
+    if (old.destroy) old.destroy(old.object);
 }
 
 void ServiceTable::withdraw(size_t key, const void* object) {

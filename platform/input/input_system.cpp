@@ -47,9 +47,8 @@ void InputSystem::attach(Engine& engine) {
     detach();
     engine_ = &engine;
     inputHook_ = engine.addHook(FrameHook::Input, [this] { sample(Time::unscaledDeltaTime()); });
-    // One the engine owns already is in its slot; lending it too would make
-    // the engine forget that it has to delete it.
-    if (engine.findService<InputSystem>() != this) engine.attachService(*this);
+    // One the engine owns (put in with setService) stays owned.
+    engine.attachService(*this);
 }
 
 void InputSystem::detach() {

@@ -13,6 +13,9 @@
 #include "platform/core/gameobject.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/tween/tween.h"
@@ -155,8 +158,29 @@ TEST_F(ServiceSlot, OwnedAfterLentIsDeletedAndTheLentOneIsNot) {
     EXPECT_EQ(engine.findService<ServiceA>(), &owned);
     engine.detachService(lent);
     EXPECT_EQ(engine.findService<ServiceA>(), &owned) << "a lent object cannot withdraw what the engine owns";
+    engine.attachService(owned);
+    engine.detachService(owned);
+    EXPECT_EQ(engine.findService<ServiceA>(), &owned) << "lending what the engine owns leaves it owned";
     engine.removeService<ServiceA>();
     EXPECT_EQ(journal(), (std::vector<std::string>{"made A", "made A", "gone A"}));
+}
+
+// Input put in with setService and attached samples like a lent one, stays
+// the engine's when detached and goes with the engine (the sanitizer build
+// sees a leak or a double delete).
+TEST(ServiceSlotInput, AnOwnedInputSystemSamplesAndGoesWithItsEngine) {
+    Engine engine;
+    auto backend = std::make_unique<ScriptedInput>();
+    ScriptedInput* script = backend.get();
+    InputSystem& input = engine.setService(std::make_unique<InputSystem>(std::move(backend)));
+    input.attach(engine);
+    EXPECT_EQ(InputSystem::current(), &input);
+    script->pressKey(KeyCode::A);
+    engine.runFrames(1);
+    EXPECT_TRUE(Input::getKey(KeyCode::A));
+    input.detach();
+    EXPECT_EQ(engine.findService<InputSystem>(), &input) << "still the engine's";
+    input.attach(engine);
 }
 
 // A component that, while its engine dies, still uses the physics world,
