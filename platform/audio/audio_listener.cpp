@@ -1,13 +1,14 @@
 #include "platform/audio/audio_listener.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/core/gameobject.h"
 
 namespace vk {
 
-void AudioListener::onEnable() { AudioSystem::instance().addListener(*this); }
+void AudioListener::onEnable() { AudioSystem::of(gameObject().scene()).addListener(*this); }
 
 void AudioListener::onDisable() {
-    if (AudioSystem* s = AudioSystem::find()) s->removeListener(*this);
+    if (AudioSystem* s = AudioSystem::find(gameObject().scene())) s->removeListener(*this);
 }
 
 }  // namespace vk

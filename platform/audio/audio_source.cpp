@@ -42,7 +42,7 @@ void AudioSource::play() {
     main_.time = std::clamp(start, 0.0, clip->lengthSeconds());
     main_.volumeScale = 1.0f;
     playing_ = true;
-    AudioSystem& system = AudioSystem::instance();
+    AudioSystem& system = AudioSystem::of(gameObject().scene());
     startVoice(main_, system, main_.time);
     system.track(*this);
 }
@@ -58,7 +58,7 @@ void AudioSource::stop() {
 void AudioSource::pause() {
     if (!isPlaying()) return;
     paused_ = true;
-    if (AudioSystem* s = AudioSystem::find()) {
+    if (AudioSystem* s = AudioSystem::find(gameObject().scene())) {
         if (main_.id) s->backend().setPaused(main_.id, true);
         for (const Voice& v : shots_)
             if (v.id) s->backend().setPaused(v.id, true);
@@ -68,7 +68,7 @@ void AudioSource::pause() {
 void AudioSource::unPause() {
     if (!paused_) return;
     paused_ = false;
-    if (AudioSystem* s = AudioSystem::find()) {
+    if (AudioSystem* s = AudioSystem::find(gameObject().scene())) {
         if (main_.id) s->backend().setPaused(main_.id, false);
         for (const Voice& v : shots_)
             if (v.id) s->backend().setPaused(v.id, false);
@@ -88,7 +88,7 @@ void AudioSource::setTime(float seconds) {
         return;
     }
     main_.time = t;
-    if (AudioSystem* s = AudioSystem::find(); s && main_.id) s->backend().seek(main_.id, t);
+    if (AudioSystem* s = AudioSystem::find(gameObject().scene()); s && main_.id) s->backend().seek(main_.id, t);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
@@ -96,7 +96,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     Voice v;
     v.clip = std::move(oneShot);
     v.volumeScale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f;
-    AudioSystem& system = AudioSystem::instance();
+    AudioSystem& system = AudioSystem::of(gameObject().scene());
     startVoice(v, system, 0.0);
     if (paused_ && v.id) system.backend().setPaused(v.id, true);
     shots_.push_back(std::move(v));
@@ -163,7 +163,7 @@ void AudioSource::startVoice(Voice& v, AudioSystem& system, double offset) {
 
 void AudioSource::stopVoice(Voice& v) {
     if (!v.id) return;
-    if (AudioSystem* s = AudioSystem::find()) s->backend().stop(v.id);
+    if (AudioSystem* s = AudioSystem::find(gameObject().scene())) s->backend().stop(v.id);
     v.id = 0;
 }
 

@@ -17,50 +17,9 @@ namespace vk {
 
 namespace {
 
-struct Registered {
-    Engine* engine;
-    AudioSystem* system;
-};
-
-std::vector<Registered>& registry() {
-    static std::vector<Registered> r;
-    return r;
-}
-
-}  // namespace
-
-AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
-    : engine_(&engine), backend_(std::move(backend)) {}
-
-AudioSystem::~AudioSystem() {
-    std::erase_if(registry(), [this](const Registered& r) { return r.system == this; });
-}
-
-AudioSystem* AudioSystem::find() {
-    Engine* e = Engine::current();
-    if (!e) return nullptr;
-    for (const Registered& r : registry())
-        if (r.engine == e) return r.system;
-    return nullptr;
-}
-
-AudioSystem& AudioSystem::instance() {
-    if (AudioSystem* s = find()) return *s;
-    return create(AudioOutput::Automatic);
-}
-
-AudioSystem& AudioSystem::start(AudioOutput output) {
-    if (AudioSystem* s = find()) {
-        log::info("Audio: already started with the {} output; keeping it", s->backendName());
-        return *s;
-    }
-    return create(output);
-}
-
-AudioSystem& AudioSystem::create(AudioOutput output) {
-    Engine& e = Engine::instance();
+std::unique_ptr<AudioBackend> openBackend(const Engine& engine, AudioOutput output) {
     const bool wantDevice =
-        output == AudioOutput::Device || (output == AudioOutput::Automatic && !e.headless());
+        output == AudioOutput::Device || (output == AudioOutput::Automatic && !engine.headless());
     std::unique_ptr<AudioBackend> backend;
     if (wantDevice) {
         std::string whyNot;
@@ -71,13 +30,36 @@ AudioSystem& AudioSystem::create(AudioOutput output) {
             log::warn("Audio: {}; the game runs without sound", whyNot);
     }
     if (!backend) backend = makeSilentAudioBackend();
+    return backend;
+}
 
-    // The engine's hook list owns the system, so it lives exactly as long as
-    // the engine that drives it (its sources are gone by then).
-    std::shared_ptr<AudioSystem> system(new AudioSystem(e, std::move(backend)));
-    registry().push_back({&e, system.get()});
-    e.addHook(FrameHook::Input, [system] { system->advance(Time::clock().unscaledDeltaTime); });
-    return *system;
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine, AudioOutput output)
+    : engine_(&engine), backend_(openBackend(engine, output)) {
+    hook_ = engine.addHook(FrameHook::Input, [this] { advance(Time::clock().unscaledDeltaTime); });
+}
+
+AudioSystem::~AudioSystem() { engine_->removeHook(hook_); }
+
+AudioSystem* AudioSystem::find() {
+    Engine* e = Engine::current();
+    return e ? e->findService<AudioSystem>() : nullptr;
+}
+
+AudioSystem& AudioSystem::instance() { return Engine::instance().service<AudioSystem>(); }
+
+AudioSystem& AudioSystem::of(Scene& scene) { return scene.engine().service<AudioSystem>(); }
+
+AudioSystem* AudioSystem::find(const Scene& scene) { return scene.engine().findService<AudioSystem>(); }
+
+AudioSystem& AudioSystem::start(AudioOutput output) {
+    Engine& e = Engine::instance();
+    if (AudioSystem* s = e.findService<AudioSystem>()) {
+        log::info("Audio: already started with the {} output; keeping it", s->backendName());
+        return *s;
+    }
+    return e.setService(std::make_unique<AudioSystem>(e, output));
 }
 
 bool AudioSystem::hasDevice() const { return backend_->hasDevice(); }

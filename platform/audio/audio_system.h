@@ -4,8 +4,11 @@
 // the playing sources' clocks, and each frame hands the backend every voice's
 // loudness and direction as heard from the listener.
 //
-// It is made on first use for the current engine, runs at the start of each
-// of that engine's frames (the Input point) and goes away with the engine.
+// It is a service of its engine (Engine::service): made on first use (a
+// source that plays, a listener enabled, instance() or start()), run at the
+// start of each of that engine's frames (the Input point) and deleted with
+// the engine, after the engine's scene has been cleared. Sources and
+// listeners use their own engine's audio, whichever engine is current.
 // Main thread only.
 #pragma once
 
@@ -22,6 +25,7 @@ class AudioBackend;
 class AudioListener;
 class AudioSource;
 class Engine;
+class Scene;
 
 enum class AudioOutput {
     Automatic,  // the device for a windowed engine, silent when headless
@@ -31,6 +35,8 @@ enum class AudioOutput {
 
 class AudioSystem {
 public:
+    // What Engine::service makes: Automatic output.
+    explicit AudioSystem(Engine& engine, AudioOutput output = AudioOutput::Automatic);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -42,6 +48,10 @@ public:
     // Starts the current engine's audio with the given output. Once it has
     // started, the output stays as it is (logged) and this returns it.
     static AudioSystem& start(AudioOutput output);
+    // The audio of the engine that runs `scene`: made on first use, or only
+    // found.
+    static AudioSystem& of(Scene& scene);
+    static AudioSystem* find(const Scene& scene);
 
     bool hasDevice() const;
     std::string_view backendName() const;
@@ -62,11 +72,9 @@ public:
     size_t playingCount() const { return playing_.size(); }
 
 private:
-    AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
-    static AudioSystem& create(AudioOutput output);
-
     Engine* engine_;
     std::unique_ptr<AudioBackend> backend_;
+    int hook_ = 0;
     std::vector<ObjectId> playing_;
     std::vector<ObjectId> listeners_;
     size_t warnedListeners_ = 1;

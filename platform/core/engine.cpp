@@ -44,11 +44,18 @@ Pumps& pumps() {
 
 }  // namespace
 
+namespace detail {
+void nullService() {
+    log::error("Engine: setService was given no service");
+    std::abort();
+}
+}  // namespace detail
+
 Engine::Engine() : Engine(nullptr) {}
 
 Engine::Engine(std::unique_ptr<PlatformBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
-      scene_(std::make_unique<Scene>()),
+      scene_(std::make_unique<Scene>(*this)),
       scheduler_(std::make_unique<Scheduler>()),
       previous_(gCurrent) {
     gCurrent = this;
@@ -60,6 +67,7 @@ Engine::~Engine() {
     scheduler_->clear();
     scene_->clearAll();
     scheduler_->clear();
+    services_.clear();
     backend_->shutdown();
     gCurrent = previous_;
     Time::bind(previous_ ? &previous_->clock_ : nullptr);
@@ -133,6 +141,15 @@ void Engine::runMainThreadPumps() {
 }
 
 void Engine::frame(double realSeconds) {
+    // An outer engine stepped while a newer one lives (a test's nested
+    // engines) runs its frame as the current one: on its own clock, and with
+    // the statics (Input, Camera::main) reading its own services.
+    Engine* const wasCurrent = gCurrent;
+    const bool borrowCurrent = wasCurrent != this;
+    if (borrowCurrent) {
+        gCurrent = this;
+        Time::bind(&clock_);
+    }
     inFrame_ = true;
     Time::Clock& c = Time::clock();
     if (!(realSeconds >= 0.0)) realSeconds = 0.0;
@@ -171,6 +188,10 @@ void Engine::frame(double realSeconds) {
     if (!headless()) runHooks(FrameHook::Render);
     inFrame_ = false;
     if (quitRequested_) sendQuit();
+    if (borrowCurrent) {
+        gCurrent = wasCurrent;
+        Time::bind(wasCurrent ? &wasCurrent->clock_ : nullptr);
+    }
 }
 
 void Engine::endOfFrame() {
@@ -220,9 +241,9 @@ int Engine::stepSeconds(double seconds) {
     int ran = 0;
     while (done + kStepSlack < seconds) {
         if (!focused_ && headless()) break;
-        double before = Time::clock().unscaledTime;
+        double before = clock_.unscaledTime;
         if (!step()) break;
-        done += Time::clock().unscaledTime - before;
+        done += clock_.unscaledTime - before;
         if (stepRanFrame_) ++ran;
     }
     return ran;

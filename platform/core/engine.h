@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/core/service_table.h"
 #include "platform/core/time.h"
 #include "platform/event.h"
 
@@ -19,6 +21,10 @@ namespace vk {
 class PlatformBackend;
 class Scene;
 class Scheduler;
+
+namespace detail {
+[[noreturn]] void nullService();
+}
 
 // Points in the frame where the subsystems built on the core plug in.
 enum class FrameHook {
@@ -49,6 +55,42 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     PlatformBackend& backend() { return *backend_; }
     bool headless() const;
+
+    // Services: one object of each type per engine (the physics world, audio,
+    // tweens, input, UI, the renderer's lists), so nested engines never see
+    // each other's. service<T>() makes the T on first use, from the engine
+    // (`T(Engine&)`) or default-constructed; findService<T>() never makes
+    // one. setService puts in a T made elsewhere (a test's or a backend's),
+    // replacing and deleting the one there was. attachService lends the
+    // engine an object that lives outside it (made after the engine, dropped
+    // before it, calling detachService on its way out).
+    //
+    // When the engine dies its scene is cleared first, with every onDisable
+    // and onDestroy, while all services are still there; then the services
+    // it owns are deleted, newest first; then the backend shuts down.
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const {
+        return services_.find<T>();
+    }
+    template <class T>
+    T& setService(std::unique_ptr<T> service) {
+        if (!service) detail::nullService();
+        return services_.put(std::move(service));
+    }
+    template <class T>
+    void removeService() {
+        services_.remove<T>();
+    }
+    template <class T>
+    void attachService(T& service) {
+        services_.lend(service);
+    }
+    template <class T>
+    void detachService(const T& service) {
+        services_.withdraw(service);
+    }
 
     // One frame covering `realSeconds` of real time.
     void frame(double realSeconds);
@@ -117,6 +159,9 @@ private:
     void loadPendingScene();
     void sendQuit();
 
+    // First, so that it outlives the scene: components destroyed with the
+    // scene object itself (never in normal runs) find an empty table.
+    ServiceTable services_;
     std::unique_ptr<PlatformBackend> backend_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scheduler> scheduler_;
@@ -133,5 +178,14 @@ private:
     Time::Clock clock_;
     Engine* previous_ = nullptr;
 };
+
+template <class T>
+T& Engine::service() {
+    if (T* s = services_.find<T>()) return *s;
+    if constexpr (std::is_constructible_v<T, Engine&>)
+        return services_.put(std::make_unique<T>(*this));
+    else
+        return services_.put(std::make_unique<T>());
+}
 
 }  // namespace vk

@@ -25,7 +25,7 @@ void logCallbackFailure(const char* what, const char* message) {
 }
 }  // namespace detail
 
-Scene::Scene() = default;
+Scene::Scene(Engine& engine) : engine_(&engine) {}
 
 Scene::~Scene() {
     // Owned objects go without callbacks here; Engine::~Engine sends them first.

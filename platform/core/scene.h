@@ -17,14 +17,19 @@
 
 namespace vk {
 
+class Engine;
+
 class Scene {
 public:
-    Scene();
+    explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // The engine that owns and runs this scene; its services are this
+    // scene's (components reach their physics world or audio through it).
+    Engine& engine() const { return *engine_; }
 
     GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
 
@@ -127,6 +132,7 @@ private:
     void compact();
     bool runnable(const Component& c) const;
 
+    Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;

@@ -14,11 +14,6 @@ namespace vk {
 
 namespace {
 
-std::vector<InputSystem*>& live() {
-    static std::vector<InputSystem*> systems;
-    return systems;
-}
-
 constexpr int index(KeyCode k) { return static_cast<int>(k); }
 
 float moveTowards(float current, float target, float maxDelta) {
@@ -39,25 +34,27 @@ InputSystem::InputSystem(std::unique_ptr<InputBackend> backend, std::vector<Axis
     for (int i = 0; i < static_cast<int>(table_.size()); ++i) byName_[table_[i].name].push_back(i);
     smoothed_.assign(table_.size(), 0.0f);
     raw_.assign(table_.size(), 0.0f);
-    live().push_back(this);
 }
 
-InputSystem::~InputSystem() {
-    detach();
-    std::erase(live(), this);
-}
+InputSystem::~InputSystem() { detach(); }
 
-InputSystem* InputSystem::current() { return live().empty() ? nullptr : live().back(); }
+InputSystem* InputSystem::current() {
+    Engine* e = Engine::current();
+    return e ? e->findService<InputSystem>() : nullptr;
+}
 
 void InputSystem::attach(Engine& engine) {
     detach();
     engine_ = &engine;
     inputHook_ = engine.addHook(FrameHook::Input, [this] { sample(Time::unscaledDeltaTime()); });
+    // One the engine owns (put in with setService) stays owned.
+    engine.attachService(*this);
 }
 
 void InputSystem::detach() {
     if (!engine_) return;
     engine_->removeHook(inputHook_);
+    engine_->detachService(*this);
     engine_ = nullptr;
 }
 

@@ -5,8 +5,10 @@
 // "Down" and "up" queries are true during exactly the frame the change was
 // sampled in.
 //
-// The newest live InputSystem is the current one, which the static Input
-// facade (input.h) reads; tests make and drop systems freely.
+// It is a service of the engine it is attached to: attach() lends it to the
+// engine (or it is the engine's own, put in with Engine::setService), and
+// the static Input facade (input.h) reads the current engine's. Tests make
+// and drop systems freely; one made after its engine is dropped before it.
 #pragma once
 
 #include <bitset>
@@ -40,10 +42,12 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
+    // The current engine's input; null when it has none.
     static InputSystem* current();
 
-    // Samples at the engine's Input point until detached (or destroyed). The
-    // engine must outlive the attachment.
+    // Samples at the engine's Input point and serves as the engine's input
+    // until detached (or destroyed), replacing any the engine had lent to
+    // it. The engine must outlive the attachment.
     void attach(Engine& engine);
     void detach();
 

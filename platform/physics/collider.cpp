@@ -11,20 +11,20 @@
 namespace vk {
 
 Collider::~Collider() {
-    if (PhysicsWorld::alive(world_)) world_->colliderDestroyed(*this);
+    if (world_) world_->colliderDestroyed(*this);
 }
 
 void Collider::onEnable() {
     if (!world_) world_ = PhysicsWorld::of(gameObject().scene());
-    if (PhysicsWorld::alive(world_)) world_->colliderChanged(*this);
+    if (world_) world_->colliderChanged(*this);
 }
 
 void Collider::onDisable() {
-    if (PhysicsWorld::alive(world_)) world_->colliderLeft(*this);
+    if (world_) world_->colliderLeft(*this);
 }
 
 void Collider::changed() {
-    if (PhysicsWorld::alive(world_) && isActiveAndEnabled()) world_->colliderChanged(*this);
+    if (world_ && isActiveAndEnabled()) world_->colliderChanged(*this);
 }
 
 void Collider::setIsTrigger(bool trigger) {
@@ -41,11 +41,11 @@ void Collider::setCenter(const Vec3& center) {
 void Collider::setMaterial(const PhysicMaterial& material) {
     if (material == material_) return;
     material_ = material;
-    if (PhysicsWorld::alive(world_)) world_->colliderMaterialChanged(*this);
+    if (world_) world_->colliderMaterialChanged(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return PhysicsWorld::alive(world_) ? world_->attachedBody(*this) : nullptr;
+    return world_ ? world_->attachedBody(*this) : nullptr;
 }
 
 Bounds Collider::bounds() const {

@@ -16,56 +16,38 @@ namespace vk {
 
 namespace {
 
-struct Entry {
-    const Scene* scene;
-    PhysicsWorld* world;
-};
-
-std::vector<Entry>& registry() {
-    static std::vector<Entry> worlds;
-    return worlds;
-}
-
 bool validLayer(int layer) { return layer >= 0 && layer < layers::kCount; }
 
 }  // namespace
 
-PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
-    for (const Entry& e : registry())
-        if (e.scene == &scene) return e.world;
-    return nullptr;
-}
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.engine().findService<PhysicsWorld>(); }
 
-bool PhysicsWorld::alive(const PhysicsWorld* world) {
-    if (!world) return false;
-    for (const Entry& e : registry())
-        if (e.world == world) return true;
-    return false;
-}
+PhysicsWorld* PhysicsWorld::of(Scene& scene) { return &scene.engine().service<PhysicsWorld>(); }
 
-PhysicsWorld* PhysicsWorld::of(Scene& scene) {
-    if (PhysicsWorld* w = find(scene)) return w;
-    Engine* engine = Engine::current();
-    if (!engine || &engine->scene() != &scene) return nullptr;
-    // The engine's hooks own the world: it goes when the engine drops them,
-    // after the engine has cleared its scene, so every collider has left by then.
-    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(scene));
-    engine->addHook(FrameHook::PhysicsStep, [world] { world->step(Time::deltaTime()); });
-    engine->addHook(FrameHook::Contacts, [world] { world->dispatchContacts(); });
-    return world.get();
-}
+PhysicsWorld& PhysicsWorld::current() { return Engine::instance().service<PhysicsWorld>(); }
 
-PhysicsWorld& PhysicsWorld::current() {
-    PhysicsWorld* w = of(Engine::instance().scene());
-    return *w;
-}
-
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<PhysicsWorldImpl>(*this, scene)) {
-    registry().push_back({&scene, this});
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(&engine), impl_(std::make_unique<PhysicsWorldImpl>(*this, engine.scene())) {
+    stepHook_ = engine.addHook(FrameHook::PhysicsStep, [this] { step(Time::deltaTime()); });
+    contactsHook_ = engine.addHook(FrameHook::Contacts, [this] { dispatchContacts(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    std::erase_if(registry(), [this](const Entry& e) { return e.world == this; });
+    engine_->removeHook(stepHook_);
+    engine_->removeHook(contactsHook_);
+    // The engine clears its scene before its services go, so normally no
+    // collider or body is left; any that is (a world replaced by a test's
+    // own) must not call into this one later.
+    for (ColliderRec& r : impl_->colliders)
+        if (r.used && r.collider) {
+            r.collider->world_ = nullptr;
+            r.collider->slot_ = -1;
+        }
+    for (BodyRec& b : impl_->bodies)
+        if (b.used && b.rigidbody) {
+            b.rigidbody->world_ = nullptr;
+            b.rigidbody->slot_ = -1;
+        }
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }

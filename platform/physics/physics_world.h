@@ -1,8 +1,9 @@
-// PhysicsWorld: the simulation of one scene, on the rigid-body library
-// underneath. It is made on first use for the current engine's scene and
-// lives as long as that engine; it steps inside the frame (PhysicsStep hook)
-// and hands out trigger and collision callbacks after the step (Contacts
-// hook), gathered during it.
+// PhysicsWorld: the simulation of one engine's scene, on the rigid-body
+// library underneath. It is a service of its engine (Engine::service), made
+// on first use (a collider or body enabled in the scene, or a query) and
+// deleted with the engine after the scene has been cleared; it steps inside
+// that engine's frame (PhysicsStep hook) and hands out trigger and collision
+// callbacks after the step (Contacts hook), gathered during it.
 //
 // Colliders and bodies join and leave through their onEnable/onDisable; the
 // world applies such changes at the start of the next step (or of the next
@@ -31,6 +32,7 @@
 namespace vk {
 
 class Collider;
+class Engine;
 class Rigidbody;
 class Scene;
 struct PhysicsWorldImpl;
@@ -104,16 +106,16 @@ struct QueryFilter {
 
 class PhysicsWorld {
 public:
-    // The world of the current engine's scene, made if needed.
+    // The world of the current engine, made if needed.
     static PhysicsWorld& current();
-    // The world of `scene`, made if needed; null when the scene is not the
-    // current engine's (there is no engine to step it).
+    // The world of `scene`'s engine, made if needed.
     static PhysicsWorld* of(Scene& scene);
-    // The world of `scene` if it has one; never makes one.
+    // The world of `scene`'s engine if it has one; never makes one.
     static PhysicsWorld* find(const Scene& scene);
-    // True while `world` is alive.
-    static bool alive(const PhysicsWorld* world);
 
+    // Made by Engine::service, or by a test that hands it to setService.
+    // Its colliders and bodies forget it when it goes.
+    explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -172,9 +174,10 @@ public:
     PhysicsWorldImpl& impl() { return *impl_; }
 
 private:
-    explicit PhysicsWorld(Scene& scene);
-
+    Engine* engine_;
     std::unique_ptr<PhysicsWorldImpl> impl_;
+    int stepHook_ = 0;
+    int contactsHook_ = 0;
 };
 
 }  // namespace vk

@@ -11,20 +11,20 @@
 namespace vk {
 
 Rigidbody::~Rigidbody() {
-    if (PhysicsWorld::alive(world_)) world_->bodyDestroyed(*this);
+    if (world_) world_->bodyDestroyed(*this);
 }
 
 void Rigidbody::onEnable() {
     if (!world_) world_ = PhysicsWorld::of(gameObject().scene());
-    if (PhysicsWorld::alive(world_)) world_->bodyChanged(*this);
+    if (world_) world_->bodyChanged(*this);
 }
 
 void Rigidbody::onDisable() {
-    if (PhysicsWorld::alive(world_)) world_->bodyLeft(*this);
+    if (world_) world_->bodyLeft(*this);
 }
 
 void Rigidbody::changed() {
-    if (PhysicsWorld::alive(world_) && isActiveAndEnabled()) world_->bodyChanged(*this);
+    if (world_ && isActiveAndEnabled()) world_->bodyChanged(*this);
 }
 
 void Rigidbody::setMass(float mass) {
@@ -50,48 +50,48 @@ void Rigidbody::setConstraints(RigidbodyConstraints c) {
 
 Vec3 Rigidbody::velocity() const {
     Vec3 v, w;
-    if (PhysicsWorld::alive(world_) && world_->bodyVelocity(*this, v, w)) return v;
+    if (world_ && world_->bodyVelocity(*this, v, w)) return v;
     return velocity_;
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
     velocity_ = v;
-    if (PhysicsWorld::alive(world_)) world_->setBodyVelocity(*this, &v, nullptr);
+    if (world_) world_->setBodyVelocity(*this, &v, nullptr);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
     Vec3 v, w;
-    if (PhysicsWorld::alive(world_) && world_->bodyVelocity(*this, v, w)) return w;
+    if (world_ && world_->bodyVelocity(*this, v, w)) return w;
     return angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
     angularVelocity_ = w;
-    if (PhysicsWorld::alive(world_)) world_->setBodyVelocity(*this, nullptr, &w);
+    if (world_) world_->setBodyVelocity(*this, nullptr, &w);
 }
 
 Vec3 Rigidbody::position() const {
     Vec3 p;
     Quat q;
-    if (PhysicsWorld::alive(world_) && world_->bodyPose(*this, p, q)) return p;
+    if (world_ && world_->bodyPose(*this, p, q)) return p;
     return transform().position();
 }
 
 void Rigidbody::setPosition(const Vec3& p) {
     transform().setPosition(p);
-    if (PhysicsWorld::alive(world_)) world_->setBodyPose(*this, &p, nullptr);
+    if (world_) world_->setBodyPose(*this, &p, nullptr);
 }
 
 Quat Rigidbody::rotation() const {
     Vec3 p;
     Quat q;
-    if (PhysicsWorld::alive(world_) && world_->bodyPose(*this, p, q)) return q;
+    if (world_ && world_->bodyPose(*this, p, q)) return q;
     return transform().rotation();
 }
 
 void Rigidbody::setRotation(const Quat& q) {
     transform().setRotation(q);
-    if (PhysicsWorld::alive(world_)) world_->setBodyPose(*this, nullptr, &q);
+    if (world_) world_->setBodyPose(*this, nullptr, &q);
 }
 
 void Rigidbody::movePosition(const Vec3& p) {
@@ -134,14 +134,14 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     pendingTorque_ = true;
 }
 
-bool Rigidbody::isSleeping() const { return PhysicsWorld::alive(world_) && world_->bodySleeping(*this); }
+bool Rigidbody::isSleeping() const { return world_ && world_->bodySleeping(*this); }
 
 void Rigidbody::wakeUp() {
-    if (PhysicsWorld::alive(world_)) world_->setBodySleeping(*this, false);
+    if (world_) world_->setBodySleeping(*this, false);
 }
 
 void Rigidbody::sleep() {
-    if (PhysicsWorld::alive(world_)) world_->setBodySleeping(*this, true);
+    if (world_) world_->setBodySleeping(*this, true);
 }
 
 }  // namespace vk

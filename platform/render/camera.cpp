@@ -21,14 +21,22 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.front();
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> cams(all().begin(), all().end());
+namespace {
+
+std::vector<Camera*> inDrawingOrder(const std::vector<Camera*>& listed) {
+    std::vector<Camera*> cams(listed.begin(), listed.end());
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->id().index < b->id().index;
     });
     return cams;
 }
+
+}  // namespace
+
+std::vector<Camera*> Camera::allCameras() { return inDrawingOrder(all()); }
+
+std::vector<Camera*> Camera::allCameras(const Scene& scene) { return inDrawingOrder(all(scene)); }
 
 int Camera::pixelWidth() const {
     return std::max(1, static_cast<int>(std::lround(rect.width * static_cast<float>(Screen::width()))));

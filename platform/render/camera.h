@@ -35,11 +35,14 @@ public:
         float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
     } rect;
 
-    // The enabled camera tagged "MainCamera", else the first enabled one by
-    // depth; null when there is none.
+    // The current engine's enabled camera tagged "MainCamera", else its
+    // first enabled one by depth; null when there is none.
     static Camera* main();
-    // Enabled cameras in drawing order (ascending depth, then creation).
+    // The current engine's enabled cameras in drawing order (ascending
+    // depth, then creation).
     static std::vector<Camera*> allCameras();
+    // The same for the engine that runs `scene`.
+    static std::vector<Camera*> allCameras(const Scene& scene);
 
     bool seesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 

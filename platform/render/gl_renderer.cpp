@@ -540,8 +540,7 @@ void GlRenderer::render(const Scene& scene, int width, int height, const std::ve
     r.freeDeadMeshes();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    std::vector<Camera*> cams = Camera::allCameras();
-    std::erase_if(cams, [&](Camera* c) { return &c->gameObject().scene() != &scene; });
+    std::vector<Camera*> cams = Camera::allCameras(scene);
     if (cams.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -66,8 +66,6 @@ void worldSphere(const Mesh& mesh, const glm::mat4& model, Vec3& center, float& 
     radius = glm::length(b.extents) * s;
 }
 
-bool inScene(const Component& c, const Scene& scene) { return &c.gameObject().scene() == &scene; }
-
 // What may share a draw call with what: everything of a material but its
 // numbers (colour, emission, texture offset and scale), which travel per
 // instance.
@@ -241,15 +239,15 @@ void ribbon(DynamicWriter& w, const std::vector<Vec3>& pts, const std::vector<fl
 void collectLights(const Camera& camera, const Scene& scene, RenderFrame& out) {
     const Light* sun = nullptr;
     std::vector<const Light*> others;
-    for (const Light* l : Light::all()) {
-        if (!inScene(*l, scene) || l->intensity <= 0.0f) continue;
+    for (const Light* l : Light::all(scene)) {
+        if (l->intensity <= 0.0f) continue;
         if (l->type == LightType::Directional) {
             if (!sun || l->intensity > sun->intensity || (sun->shadows == LightShadows::None && l->shadows != LightShadows::None))
                 sun = l;
         }
     }
-    for (const Light* l : Light::all()) {
-        if (!inScene(*l, scene) || l->intensity <= 0.0f || l == sun) continue;
+    for (const Light* l : Light::all(scene)) {
+        if (l->intensity <= 0.0f || l == sun) continue;
         others.push_back(l);
     }
     Vec3 eye = camera.transform().position();
@@ -313,9 +311,9 @@ void collectMeshes(const Camera& camera, const Scene& scene, const Frustum& frus
     Vec3 eye = camera.transform().position();
     Vec3 fwd = camera.transform().forward();
     float shadowReach = RenderSettings::current().shadowDistance;
-    for (const MeshRenderer* r : MeshRenderer::all()) {
+    for (const MeshRenderer* r : MeshRenderer::all(scene)) {
         const Mesh* mesh = r->mesh.get();
-        if (!mesh || mesh->triangles.empty() || !inScene(*r, scene)) continue;
+        if (!mesh || mesh->triangles.empty()) continue;
         if (!camera.seesLayer(r->gameObject().layer())) continue;
         const Material* mat = &r->drawMaterial();
         const glm::mat4& model = r->transform().localToWorldMatrix();
@@ -372,8 +370,8 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
     Vec3 eye = ct.position(), fwd = ct.forward(), right = ct.right(), up = ct.up();
     auto depthOf = [&](const Vec3& p) { return glm::dot(p - eye, fwd); };
 
-    for (const ParticleSystem* ps : ParticleSystem::all()) {
-        if (ps->particles().empty() || !inScene(*ps, scene) || !camera.seesLayer(ps->gameObject().layer())) continue;
+    for (const ParticleSystem* ps : ParticleSystem::all(scene)) {
+        if (ps->particles().empty() || !camera.seesLayer(ps->gameObject().layer())) continue;
         const Material* m = &ps->drawMaterial();
         // Untextured particles are soft dots rather than hard squares.
         ImageStore::Id tex = m->mainTexture == ImageStore::kWhite ? softParticleImage() : m->mainTexture;
@@ -389,8 +387,8 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
         w.end();
     }
 
-    for (const LineRenderer* lr : LineRenderer::all()) {
-        if (lr->positions.size() < 2 || !inScene(*lr, scene) || !camera.seesLayer(lr->gameObject().layer())) continue;
+    for (const LineRenderer* lr : LineRenderer::all(scene)) {
+        if (lr->positions.size() < 2 || !camera.seesLayer(lr->gameObject().layer())) continue;
         std::vector<Vec3> pts = lr->worldPoints();
         std::vector<float> along(pts.size());
         float total = 0.0f;
@@ -406,9 +404,9 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
         w.end();
     }
 
-    for (const TrailRenderer* tr : TrailRenderer::all()) {
+    for (const TrailRenderer* tr : TrailRenderer::all(scene)) {
         const auto& tp = tr->points();
-        if (tp.size() < 2 || !inScene(*tr, scene) || !camera.seesLayer(tr->gameObject().layer())) continue;
+        if (tp.size() < 2 || !camera.seesLayer(tr->gameObject().layer())) continue;
         // Newest first, so the start values sit at the object.
         std::vector<Vec3> pts;
         std::vector<float> along;
@@ -423,8 +421,8 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
         w.end();
     }
 
-    for (const SpriteRenderer* sr : SpriteRenderer::all()) {
-        if (!inScene(*sr, scene) || !camera.seesLayer(sr->gameObject().layer())) continue;
+    for (const SpriteRenderer* sr : SpriteRenderer::all(scene)) {
+        if (!camera.seesLayer(sr->gameObject().layer())) continue;
         const Transform& t = sr->transform();
         Vec3 origin = t.position();
         if (!frustum.sees(origin, glm::length(sr->size * t.lossyScale().x) + 0.01f)) continue;
@@ -438,8 +436,8 @@ void collectDynamic(const Camera& camera, const Scene& scene, const Frustum& fru
         w.end();
     }
 
-    for (const WorldText* wt : WorldText::all()) {
-        if (wt->text.empty() || !inScene(*wt, scene) || !camera.seesLayer(wt->gameObject().layer())) continue;
+    for (const WorldText* wt : WorldText::all(scene)) {
+        if (wt->text.empty() || !camera.seesLayer(wt->gameObject().layer())) continue;
         std::vector<WorldText::Quad> quads;
         ImageStore::Id atlas = wt->layoutQuads(quads);
         if (quads.empty()) continue;

@@ -15,7 +15,7 @@ struct RenderFrame;
 class RenderSubmit {
 public:
     // Fills `out` (cleared first, capacity kept) with what `camera` sees of
-    // `scene`; renderers belonging to other scenes are skipped.
+    // `scene`: the renderers and lights listed by the engine that runs it.
     static void build(const Camera& camera, const Scene& scene, RenderFrame& out);
 };
 

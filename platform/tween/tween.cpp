@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/engine.h"
+#include "platform/core/gameobject.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -54,16 +55,6 @@ namespace {
 // Elapsed times are sums of float frame times; this absorbs their rounding
 // so that a tween due by exact arithmetic is not a frame late.
 constexpr double kDueSlack = 1e-6;
-
-struct Registered {
-    Engine* engine;
-    TweenSystem* system;
-};
-
-std::vector<Registered>& registry() {
-    static std::vector<Registered> r;
-    return r;
-}
 
 }  // namespace
 
@@ -118,33 +109,30 @@ bool Tween::isPaused() const { return state_ && state_->paused; }
 
 float Tween::duration() const { return state_ ? static_cast<float>(state_->duration) : 0.0f; }
 
-TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {}
+TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
+    hook_ = engine.addHook(FrameHook::Tweens, [this] {
+        const Time::Clock& c = Time::clock();
+        run(c.deltaTime, c.unscaledDeltaTime);
+    });
+}
 
 TweenSystem::~TweenSystem() {
+    engine_->removeHook(hook_);
     clear();
-    std::erase_if(registry(), [this](const Registered& r) { return r.system == this; });
 }
 
 TweenSystem* TweenSystem::find() {
     Engine* e = Engine::current();
-    if (!e) return nullptr;
-    for (const Registered& r : registry())
-        if (r.engine == e) return r.system;
-    return nullptr;
+    return e ? e->findService<TweenSystem>() : nullptr;
 }
 
-TweenSystem& TweenSystem::instance() {
-    if (TweenSystem* s = find()) return *s;
-    Engine& e = Engine::instance();
-    // The engine's hook list owns the system: it lives exactly as long as the
-    // engine that drives it, and nothing has to remember to tear it down.
-    std::shared_ptr<TweenSystem> system(new TweenSystem(e));
-    registry().push_back({&e, system.get()});
-    e.addHook(FrameHook::Tweens, [system] {
-        const Time::Clock& c = Time::clock();
-        system->run(c.deltaTime, c.unscaledDeltaTime);
-    });
-    return *system;
+TweenSystem& TweenSystem::instance() { return Engine::instance().service<TweenSystem>(); }
+
+TweenSystem& TweenSystem::of(const Object& owner) {
+    if (const auto* g = dynamic_cast<const GameObject*>(&owner)) return g->scene().engine().service<TweenSystem>();
+    if (const auto* c = dynamic_cast<const Component*>(&owner))
+        return c->gameObject().scene().engine().service<TweenSystem>();
+    return instance();
 }
 
 Tween TweenSystem::add(const Object& owner, float seconds, std::function<void()> begin,

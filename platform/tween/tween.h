@@ -69,10 +69,12 @@ private:
     std::shared_ptr<detail::TweenState> state_;
 };
 
-// The tweens of one engine. It is made on first use for the current engine,
-// hooks itself into that engine's frame and goes away with the engine.
+// The tweens of one engine: a service of it (Engine::service), made on
+// first use, run at that engine's Tweens point and deleted with the engine
+// after its scene has been cleared. A tween runs on its owner's engine.
 class TweenSystem {
 public:
+    explicit TweenSystem(Engine& engine);
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
@@ -81,6 +83,10 @@ public:
     static TweenSystem& instance();
     // The current engine's system if it was made, else null.
     static TweenSystem* find();
+    // The system of the engine whose scene holds `owner` (a game object or
+    // a component), made on first use; the current engine's for any other
+    // kind of object.
+    static TweenSystem& of(const Object& owner);
 
     // The generic tween the helpers are built on. `begin` runs once, when
     // the tween starts moving after its delay (the helpers read their start
@@ -95,10 +101,10 @@ public:
     size_t activeCount() const;
 
 private:
-    explicit TweenSystem(Engine& engine);
     void advance(detail::TweenState& s, float delta);
 
     Engine* engine_;
+    int hook_ = 0;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
 };
 

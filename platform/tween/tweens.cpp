@@ -18,7 +18,7 @@ template <class V, class Read, class Write>
 Tween transformTween(Transform& target, float seconds, Read read, Write write) {
     Ref<Transform> ref(target);
     auto start = std::make_shared<V>();
-    return TweenSystem::instance().add(
+    return TweenSystem::of(target.gameObject()).add(
         target.gameObject(), seconds,
         [ref, start, read] {
             if (Transform* t = ref.get()) *start = read(*t);
@@ -92,28 +92,28 @@ Tween rotateAround(Transform& target, const Vec3& localAxis, float degrees, floa
 }
 
 Tween value(const Object& owner, float from, float to, float seconds, std::function<void(float)> set) {
-    return TweenSystem::instance().add(owner, seconds, nullptr, [from, to, set = std::move(set)](float ratio) {
+    return TweenSystem::of(owner).add(owner, seconds, nullptr, [from, to, set = std::move(set)](float ratio) {
         if (set) set(mix(from, to, ratio));
     });
 }
 
 Tween value(const Object& owner, const Vec3& from, const Vec3& to, float seconds,
             std::function<void(const Vec3&)> set) {
-    return TweenSystem::instance().add(owner, seconds, nullptr, [from, to, set = std::move(set)](float ratio) {
+    return TweenSystem::of(owner).add(owner, seconds, nullptr, [from, to, set = std::move(set)](float ratio) {
         if (set) set(mix(from, to, ratio));
     });
 }
 
 Tween value(const Object& owner, const ui::Color& from, const ui::Color& to, float seconds,
             std::function<void(const ui::Color&)> set) {
-    return TweenSystem::instance().add(owner, seconds, nullptr, [from, to, set = std::move(set)](float ratio) {
+    return TweenSystem::of(owner).add(owner, seconds, nullptr, [from, to, set = std::move(set)](float ratio) {
         if (set) set(mix(from, to, ratio));
     });
 }
 
 Tween fade(const Object& owner, std::function<float()> get, std::function<void(float)> set, float to, float seconds) {
     auto start = std::make_shared<float>(0.0f);
-    return TweenSystem::instance().add(
+    return TweenSystem::of(owner).add(
         owner, seconds, [start, get = std::move(get)] { *start = get ? get() : 0.0f; },
         [start, to, set = std::move(set)](float ratio) {
             if (set) set(mix(*start, to, ratio));

@@ -15,7 +15,7 @@ template <class C, class V, class Read, class Write>
 Tween componentTween(C& target, float seconds, Read read, Write write) {
     Ref<C> ref(target);
     auto start = std::make_shared<V>();
-    return TweenSystem::instance().add(
+    return TweenSystem::of(target).add(
         target, seconds,
         [ref, start, read] {
             if (C* c = ref.get()) *start = read(*c);

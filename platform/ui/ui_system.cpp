@@ -10,26 +10,23 @@
 namespace vk::ui {
 
 namespace {
-UiSystem* gCurrent = nullptr;
-
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), build_(std::make_unique<UiBuild>()), previous_(gCurrent) {
+UiSystem::UiSystem(Engine& engine) : engine_(engine), build_(std::make_unique<UiBuild>()) {
     hook_ = engine_.addHook(FrameHook::UiPointer, [this] { dispatch(); });
-    gCurrent = this;
+    engine_.attachService(*this);
 }
 
 UiSystem::~UiSystem() {
     engine_.removeHook(hook_);
-    for (UiSystem** link = &gCurrent; *link; link = &(*link)->previous_)
-        if (*link == this) {
-            *link = previous_;
-            break;
-        }
+    engine_.detachService(*this);
 }
 
-UiSystem* UiSystem::current() { return gCurrent; }
+UiSystem* UiSystem::current() {
+    Engine* e = Engine::current();
+    return e ? e->findService<UiSystem>() : nullptr;
+}
 
 void UiSystem::setScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {

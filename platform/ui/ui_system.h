@@ -8,8 +8,10 @@
 // that moment. drawLists() lays out and builds afresh each time it is called,
 // so the renderer (or a test) always sees the current state.
 //
-// Create one after its engine and drop it before the engine. The newest live
-// system is UiSystem::current(), which the input and render layers use.
+// Create one after its engine and drop it before the engine: it lends itself
+// to the engine as its UI service (a newer one takes the place of an older
+// one). UiSystem::current() is the current engine's, which the input and
+// render layers use.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +62,7 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // The newest live system; null when none.
+    // The current engine's UI; null when it has none.
     static UiSystem* current();
 
     // The size of the screen the screen-space canvases fill, in pixels.
@@ -130,7 +132,6 @@ private:
     std::unordered_map<int, Pointer> pointers_;
     Ref<InputField> focus_;
     std::unique_ptr<UiBuild> build_;
-    UiSystem* previous_ = nullptr;
 };
 
 }  // namespace vk::ui

@@ -218,13 +218,22 @@ TEST(InputFacade, ReadsNothingWithoutAnInputSystem) {
     EXPECT_TRUE(Input::getJoystickNames().empty());
 }
 
-TEST(InputFacade, TheNewestSystemIsCurrentUntilItGoes) {
+TEST(InputFacade, TheCurrentEnginesSystemIsCurrentUntilItGoes) {
+    Engine outer;
     InputSystem first(std::make_unique<ScriptedInput>());
+    EXPECT_EQ(InputSystem::current(), nullptr) << "not attached to an engine yet";
+    first.attach(outer);
+    EXPECT_EQ(InputSystem::current(), &first);
     {
+        Engine inner;
+        EXPECT_EQ(InputSystem::current(), nullptr) << "the inner engine has no input of its own";
         InputSystem second(std::make_unique<ScriptedInput>());
+        second.attach(inner);
         EXPECT_EQ(InputSystem::current(), &second);
     }
     EXPECT_EQ(InputSystem::current(), &first);
+    first.detach();
+    EXPECT_EQ(InputSystem::current(), nullptr);
 }
 
 TEST(InputStart, AHeadlessEngineGetsAScriptedBackendSampledEachFrame) {
