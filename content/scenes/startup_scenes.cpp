@@ -1,6 +1,7 @@
 #include "content/scenes/startup_scenes.h"
 
 #include "audio/AudioManager.h"
+#include "content/scenes/hub_standin.h"
 #include "game/GameManager.h"
 #include "game/SplashScreen.h"
 #include "platform/core/resources.h"
@@ -62,9 +63,10 @@ void registerStartupScenes() {
         splash->loadingScreen = loading->getComponent<LoadingScreen>();
     });
 
-    // The hub: for now its placeholder, with the recovery notice when there is one.
+    // The hub: for now a stand-in that starts the rifle arcade, with the
+    // recovery notice when there is one.
     vk::SceneManager::registerScene("ArcadeSelect", [](vk::Scene& scene) {
-        scene.createObject("ArcadeSelect");
+        buildHubStandin(scene);
         addRecoveryNotice(scene);
     });
     registerPlaceholder("scenes/ARCADE/TUTORIAL_RIFLE");

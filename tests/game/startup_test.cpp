@@ -1,13 +1,17 @@
+
 #include <fstream>
+#include <functional>
 
 #include "audio/AudioManager.h"
 #include "content/content.h"
+#include "content/scenes/hub_standin.h"
 #include "content/scenes/startup_scenes.h"
 #include "game/SplashScreen.h"
 #include "game_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
+#include "platform/input/scripted_input.h"
 #include "platform/ui/text.h"
 #include "support/headless_game.h"
 #include "ui/LoadingScreen.h"
@@ -111,5 +115,39 @@ TEST_F(StartupTest, TheHubShowsWhyProgressWillNotBeSaved) {
         ASSERT_TRUE(text);
         EXPECT_EQ(text->text, GM::recoveryNotice);
         EXPECT_NE(text->text.find("will not be saved"), std::string::npos);
+    }
+}
+
+// The stand-in hub must lead on to play from a mouse, a touch, a keyboard and
+// a pad alike, or a player without one of them is stuck on it.
+TEST_F(StartupTest, TheHubStartsTheRifleArcadeFromEveryKindOfInput) {
+    if (!vk::SceneManager::hasScene(kRifleArcadeScene))
+        vk::SceneManager::registerScene(kRifleArcadeScene, [](vk::Scene& s) { s.createObject("RifleArcade"); });
+    struct Case {
+        const char* name;
+        std::function<void(testing_support::HeadlessGame&)> act;
+    } cases[] = {
+        {"Return", [](auto& g) { g.input().tapKey(vk::KeyCode::Return); }},
+        {"Space", [](auto& g) { g.input().tapKey(vk::KeyCode::Space); }},
+        {"pad A", [](auto& g) {
+             g.input().connectPad(0, "pad");
+             g.input().pressKey(vk::keyCodeFromName("joystick button 0"));
+         }},
+        {"touch on PLAY", [](auto& g) {
+             g.input().touchDown(0, {640.0f, 320.0f});
+             g.stepFrames(1);
+             g.input().touchUp(0, {640.0f, 320.0f});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GM::resetForTesting();
+        start();
+        ASSERT_EQ(vk::SceneManager::activeScene(), "ArcadeSelect");
+        game.stepFrames(2);
+        EXPECT_EQ(vk::SceneManager::activeScene(), "ArcadeSelect") << "nothing starts on its own";
+        c.act(game);
+        game.stepFrames(3);
+        EXPECT_EQ(vk::SceneManager::activeScene(), kRifleArcadeScene);
     }
 }
