@@ -200,10 +200,7 @@ vk::GameObject* buildBunker(vk::Scene& scene) {
              return vk::meshkit::cylinder(1.3f, 0.3f, 10, {kPal.dirt, shade(kPal.dirt, 0.9f)});
          }),
          {0.0f, 0.15f, 0.0f});
-    auto* c = root.addComponent<vk::CapsuleCollider>();
-    c->setRadius(1.1f);
-    c->setHeight(2.2f);
-    c->setCenter({0.0f, 0.55f, 0.0f});
+    boxCollider(root, {1.5f, 1.1f, 1.5f});
     ObstacleHitbox& h = hitbox(root);
     h.isBuilding = true;
     h.hitpoints = 20.0f;
@@ -270,9 +267,7 @@ vk::GameObject* buildRock(vk::Scene& scene) {
     stone.transform().setLocalScale({1.15f, 0.75f, 1.0f});
     part(root, "Pebble", cached("rock.pebble", [] { return vk::meshkit::icosphere(0.3f, 0, {kPal.stoneDark}); }),
          {0.7f, 0.1f, 0.35f});
-    auto* c = root.addComponent<vk::SphereCollider>();
-    c->setRadius(0.75f);
-    c->setCenter({0.0f, 0.2f, 0.0f});
+    boxCollider(root, {1.4f, 0.85f, 1.2f});
     ObstacleHitbox& h = hitbox(root);
     h.hitpoints = 50.0f;
     return &root;

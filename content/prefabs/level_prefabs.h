@@ -23,6 +23,10 @@ inline constexpr float kPlanetHitboxRadius = 8.4f;
 // not show a seam over the planet's facets.
 inline constexpr float kGroundSink = 0.04f;
 
+// Room kept round a crate area and a spawn point when placing things.
+inline constexpr float kCrateAreaFootprint = 1.3f;
+inline constexpr float kSpawnPointClearance = 0.5f;
+
 inline constexpr const char* kPlanetPrefab = "prefabs/Level/PLANET";
 inline constexpr const char* kCrateAreaPrefab = "prefabs/Level/CRATE_AREA";
 inline constexpr const char* kSpawnPointPrefab = "prefabs/Level/SPAWN_POINT";
