@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "characters/Player.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/scenes/level_wiring.h"
@@ -85,7 +87,9 @@ vk::Camera& buildCamera(vk::Scene& scene, const LevelLayout& layout) {
     go.transform().setPosition(layout.cameraPosition);
     Vec3 toTarget = vk::math::normalizeSafe(layout.cameraTarget - layout.cameraPosition);
     // Up as the main planet's outward normal under the camera.
-    Vec3 up = vk::math::normalizeSafe(layout.cameraPosition - layout.planets.front().centre);
+    Vec3 up = glm::length(layout.cameraUp) > 0.0f
+                  ? layout.cameraUp
+                  : vk::math::normalizeSafe(layout.cameraPosition - layout.planets.front().centre);
     go.transform().setRotation(vk::math::lookRotation(toTarget, up));
     auto* cam = go.addComponent<vk::Camera>();
     cam->fieldOfView = layout.cameraFieldOfView;

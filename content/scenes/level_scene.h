@@ -50,6 +50,8 @@ struct LevelLayout {
     vk::Vec3 cameraPosition;
     vk::Vec3 cameraTarget;
     float cameraFieldOfView = 55.0f;
+    // Zero: the main planet's outward normal under the camera.
+    vk::Vec3 cameraUp{0.0f};
 };
 
 // The unit direction of a placement from its planet's centre.

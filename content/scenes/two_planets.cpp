@@ -47,9 +47,11 @@ const LevelLayout kLayout{
         {0.74f, 0.85f, 0.95f, 1.0f},
         {0.9f, 0.8f, 0.7f, 1.0f},
     },
-    {2.0f, 22.0f, -20.0f},
-    {6.0f, 6.0f, 0.0f},
+    // From the side, square on to the gap, so both planets and the crossing show.
+    {kD * 0.5f - 4.0f, kD * 0.5f + 3.0f, -34.0f},
+    {kD * 0.5f, kD * 0.5f, 0.0f},
     50.0f,
+    {0.0f, 1.0f, 0.0f},
 };
 
 }  // namespace
