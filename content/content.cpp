@@ -1,12 +1,24 @@
 #include "content/content.h"
 
+#include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/placeholder_prefabs.h"
+#include "content/scenes/arcade_rifle.h"
+#include "content/scenes/level_wiring.h"
 #include "content/scenes/sandbox.h"
 #include "content/scenes/startup_scenes.h"
+#include "content/scenes/two_planets.h"
 
 void registerContent() {
     static bool done = false;
     if (done) return;
     done = true;
+#if VANTORAK_LEVEL_WIRING
+    installLevelWiring();
+#endif
     registerStartupScenes();
     registerSandboxScene();
+    registerLevelPrefabs();
+    registerPlaceholderPrefabs();
+    registerArcadeRifleScene();
+    registerTwoPlanetsScene();
 }

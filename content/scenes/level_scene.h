@@ -1,0 +1,62 @@
+// The builder every level scene of ours shares: a level is a table of
+// planets and of what stands where on each (obstacles, crate areas, spawn
+// points) in spherical coordinates, plus the look (sun, ambient, sky) and
+// the camera. The builder makes the controller object, the game area and its
+// holders, the planets from their template, every placement from its
+// template (standing upright on the surface), the object named "Player",
+// the camera, the sun and the HUD canvas.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/color.h"
+
+namespace vk {
+class Scene;
+}
+
+// Where a thing stands on a planet: `polar` degrees from the planet's top
+// (+Y, where the player starts), `azimuth` degrees about the planet's up
+// axis from +Z towards +X, `heading` degrees about the thing's own up axis.
+struct SurfacePlacement {
+    const char* prefab;
+    float polar;
+    float azimuth;
+    float heading = 0.0f;
+    float scale = 1.0f;
+};
+
+struct PlanetLayout {
+    vk::Vec3 centre{0.0f};
+    std::vector<SurfacePlacement> placements;
+};
+
+struct LevelLook {
+    vk::Vec3 sunDirection;  // the way the light travels
+    vk::Color sunColor;
+    float sunIntensity;
+    vk::Color ambient;
+    vk::Color skyTop;
+    vk::Color skyHorizon;
+    vk::Color skyBottom;
+};
+
+struct LevelLayout {
+    // Entry 0 is the main planet: the player's, the one effects align to.
+    std::vector<PlanetLayout> planets;
+    LevelLook look;
+    vk::Vec3 cameraPosition;
+    vk::Vec3 cameraTarget;
+    float cameraFieldOfView = 55.0f;
+    // Zero: the main planet's outward normal under the camera.
+    vk::Vec3 cameraUp{0.0f};
+};
+
+// The unit direction of a placement from its planet's centre.
+vk::Vec3 surfaceDirection(float polar, float azimuth);
+// Its rotation: up along that direction, turned by `heading` about it.
+vk::Quat surfaceRotation(float polar, float azimuth, float heading);
+
+void buildLevelScene(vk::Scene& scene, const LevelLayout& layout);

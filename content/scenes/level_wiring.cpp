@@ -1,0 +1,65 @@
+#include "content/scenes/level_wiring.h"
+
+#include "characters/Movement.h"
+#include "content/prefabs/level_prefabs.h"
+#include "level/LevelManager.h"
+#include "planets/Magnet.h"
+#include "planets/PlanetHitbox.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "ui/UI_game.h"
+
+namespace {
+
+void wirePlanet(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull& pull) {
+    auto* magnet = planet.addComponent<Magnet>();
+    magnet->magnetForce = pull.magnetForce;
+    magnet->innerRadius = pull.innerRadius;
+    magnet->outerRadius = pull.outerRadius;
+    hitbox.addComponent<PlanetHitbox>();
+}
+
+void wirePlayerInput(vk::GameObject& player) { player.addComponent<Movement>(); }
+
+// The HUD canvas of the level: the HUD builder of ui/ fills it (sticks,
+// power buttons, hit points, ammunition, score and difficulty panels,
+// feedback line, end-level button, crate bar, result-screen holders) and
+// the controller finds its UI_game there.
+void buildLevelHud(vk::GameObject& canvas, LevelManager& controller) {
+    controller.UI = canvas;
+    controller.UI_game = canvas.getComponentInChildren<UI_game>(true);
+}
+
+// The rifle arcade's preset fields; a slippery material for obstacles so
+// bodies slide along walls instead of sticking, and a grippy one for the
+// balls so their spin turns into travel.
+void wireController(const LevelSceneParts& parts) {
+    if (!parts.controller) return;
+    auto* lm = parts.controller->addComponent<LevelManager>();
+    lm->garbageObjects = parts.garbageObjects;
+    lm->camera = parts.camera;
+    if (parts.defaultPlanet) lm->defaultPlanet = *parts.defaultPlanet;
+    for (vk::GameObject* go : parts.tutorialExtraObjects) lm->tutorialExtraObjects.emplace_back(go);
+    lm->isArcade = true;
+    lm->arcadeType = LevelManager::ArcadeTypes::RIFLE;
+    lm->gameType = LevelManager::GameTypes::ARCADE;
+    lm->levelWeaponStart = PlayerCharacter::HumanWeapons::ASSAULT_RIFLE;
+    lm->levelCharacterStart = PlayerCharacter::CharacterTypes::HUMAN;
+    lm->playerStartRotation = 0.0f;
+    lm->startAmmo = -1;
+    lm->startAmmoSpecial = -1;
+    lm->cameraZoom = LevelManager::CameraZoom::DEFAULT;
+    lm->slipperyMaterial = {0.0f, 0.0f, 0.0f, vk::PhysicMaterialCombine::Minimum, vk::PhysicMaterialCombine::Minimum};
+    lm->gravityMaterial = {0.9f, 0.9f, 0.0f, vk::PhysicMaterialCombine::Maximum, vk::PhysicMaterialCombine::Average};
+    if (parts.ui) buildLevelHud(*parts.ui, *lm);
+}
+
+}  // namespace
+
+void installLevelWiring() {
+    LevelWiring& hooks = levelWiring();
+    hooks.planet = wirePlanet;
+    hooks.playerInput = wirePlayerInput;
+    hooks.controller = wireController;
+}

@@ -1,0 +1,10 @@
+#include "content/scenes/level_wiring.h"
+
+LevelWiring& levelWiring() {
+    static LevelWiring hooks{
+        [](vk::GameObject&, vk::GameObject&, const PlanetPull&) {},
+        [](vk::GameObject&) {},
+        [](const LevelSceneParts&) {},
+    };
+    return hooks;
+}
