@@ -99,24 +99,33 @@ std::string quoted(const std::string& s) {
 // with a server that never answers it used to wait out the whole 15 s timeout
 // before exiting.
 TEST(GameExit, TheGameExitsPromptlyWhenTheLeaderboardNeverAnswers) {
-    LocalServer server;
-    server.setDefault(silent());
-    testing_support::TempDir dir;
-    std::string command = "env -u VANTORAK_LEADERBOARD_ENABLED -u VANTORAK_LEADERBOARD_TIMEOUTMS"
-                          " -u VANTORAK_LEADERBOARD_CONNECTTIMEOUTMS XDG_CONFIG_HOME=" +
-                          quoted(dir.path().string()) + " VANTORAK_LEADERBOARD_URL=" + quoted(server.url()) + " " +
-                          quoted(VANTORAK_GAME) + " --headless --frames 60 --data-dir " +
-                          quoted((dir.path() / "data").string()) + " > /dev/null";
-    auto start = Clock::now();
-    int status = std::system(command.c_str());
-    auto took = Clock::now() - start;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_EQ(server.received().size(), 1u) << "the new player was not registered";
-    EXPECT_EQ(server.received()[0].params.find("action")->second, "UPDATE_USER");
-    EXPECT_LT(took, kPromptly);
-    std::string log = testing_support::readFile(dir.path() / "data" / "vantorak.log");
-    EXPECT_NE(log.find("the request in flight is abandoned"), std::string::npos) << log;
+    // A short headless run can end before the worker has even posted the
+    // registration (then it is dropped unsent, which is fine but not what this
+    // test is about), so the run is repeated until the request was in flight.
+    bool inFlight = false;
+    for (int attempt = 0; attempt < 5 && !inFlight; ++attempt) {
+        SCOPED_TRACE(attempt);
+        LocalServer server;
+        server.setDefault(silent());
+        testing_support::TempDir dir;
+        std::string command = "env -u VANTORAK_LEADERBOARD_ENABLED -u VANTORAK_LEADERBOARD_TIMEOUTMS"
+                              " -u VANTORAK_LEADERBOARD_CONNECTTIMEOUTMS XDG_CONFIG_HOME=" +
+                              quoted(dir.path().string()) + " VANTORAK_LEADERBOARD_URL=" + quoted(server.url()) + " " +
+                              quoted(VANTORAK_GAME) + " --headless --frames 600 --data-dir " +
+                              quoted((dir.path() / "data").string()) + " > /dev/null";
+        auto start = Clock::now();
+        int status = std::system(command.c_str());
+        auto took = Clock::now() - start;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_LT(took, kPromptly);
+        if (server.received().empty()) continue;
+        inFlight = true;
+        EXPECT_EQ(server.received()[0].params.find("action")->second, "UPDATE_USER");
+        std::string log = testing_support::readFile(dir.path() / "data" / "vantorak.log");
+        EXPECT_NE(log.find("the request in flight is abandoned"), std::string::npos) << log;
+    }
+    EXPECT_TRUE(inFlight) << "the new player's registration never reached the server";
 }
 
 }  // namespace
