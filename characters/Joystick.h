@@ -79,7 +79,17 @@ public:
     vk::Tween animation1;
     vk::Tween animation2;
 
+    // A touch this old is ready (Movement lets the body aim only after it).
+    static constexpr float kMouseDownReadySeconds = 0.1f;
+    // Pause between two runs of a repeating hint, on top of its own duration.
+    static constexpr float kRepeatPause = 0.75f;
+    // Snapped sticks read 0 within this much of the centre.
+    static constexpr float kSnapDeadZone = 0.1f;
+
     void update() override;
+    // Switching a stick on or off after the game started drops the touch.
+    void onEnable() override;
+    void onDisable() override;
     void onPointerDown(const vk::ui::PointerEventData& event) override;
     void onDrag(const vk::ui::PointerEventData& event) override;
     void onPointerUp(const vk::ui::PointerEventData& event) override;
@@ -95,4 +105,15 @@ public:
     void startAnimation(float adjustment, float speed);
     void endAnimation();
     void stopAnimationToPoint(vk::ui::RectTransform* targetHandle);
+
+    // The output for a pointer at `pointer` (screen pixels) with the touch
+    // centre `centre`, which follows the finger past the rim of `radius`.
+    vk::Vec2 dragOutput(vk::Vec2 pointer, vk::Vec2& centre, float radius) const;
+
+private:
+    void resetAfterStart();
+    void tweenThumb(vk::ui::RectTransform& target, vk::Vec2 to, float duration);
+    void restartRepeatedHint();
+
+    bool repeatGhost_ = false;  // the repeating hint moves the ghost thumb
 };

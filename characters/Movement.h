@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 
 namespace vk {
@@ -17,6 +18,8 @@ class GravityObject;
 class Joystick;
 class LevelManager;
 class PlayerCharacter;
+class TutorialStep;
+class UI_game;
 
 class Movement : public vk::Component {
 public:
@@ -56,4 +59,28 @@ public:
 
     // Called by the level controller whenever the player's character is made or changed.
     void setup();
+
+private:
+    // Left Control holds time, left Alt is the picture mode (desktop builds).
+    // True when the frame ends here.
+    bool desktopModes(LevelManager& m);
+    void beginPictureMode(LevelManager& m);
+    void endPictureMode(LevelManager& m);
+    void showPictureClutter(LevelManager& m, bool visible);
+    // Tells the input service where the soldier is on screen, for mouse aim.
+    void updatePlayerScreenPosition(LevelManager& m, GravityObject& body);
+    // The level plays on as one that is no tutorial: both sticks and button 2 live.
+    void leaveTutorialMode(LevelManager& m);
+    void endTutorialAtOnce(LevelManager& m, PlayerCharacter& pc);
+    void tutorialHints(LevelManager& m, PlayerCharacter& pc, ::UI_game& hud, TutorialStep& step, int tutorialStep,
+                       vk::Vec2 move, bool fire, bool aimHeld, float runThreshold);
+
+    struct CameraPose {
+        vk::Vec3 position{0.0f};
+        vk::Vec3 angles{0.0f};
+    };
+    bool timeHeld_ = false;  // this component stopped time and gives it back
+    bool pictureMode_ = false;
+    float timeScaleBefore_ = 1.0f;
+    CameraPose cameraPoseBefore_;
 };

@@ -412,6 +412,13 @@ public:
     void resumeIdleEngine();
     void muteEngine();
     void stopPowerSound(float duration);
+
+private:
+    // Pieces of the frame update.
+    void findBoardableVehicle(LevelManager& m);
+    void wakeTurret(LevelManager& m);
+    void releaseIgnoredCharacters(LevelManager& m);
+    void steerOnPath(LevelManager& m, GravityObject& body);
 };
 
 // Value names as the game writes them: bullet template names, report and log text.
