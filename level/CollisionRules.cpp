@@ -1,6 +1,5 @@
 #include "level/CollisionRules.h"
 
-#include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
 #include "combat/ObstacleHitbox.h"
 #include "platform/core/gameobject.h"
@@ -106,7 +105,7 @@ bool obstacleBetweenPoints(const vk::Vec3& start, const vk::Vec3& target, float 
     return false;
 }
 
-bool gameObjectBetweenPoints(const vk::Vec3& start, const vk::Vec3& target, const void* character,
+bool gameObjectBetweenPoints(const vk::Vec3& start, const vk::Vec3& target, const vk::Object* character,
                              const std::function<bool(vk::GameObject&)>& isOtherBody) {
     std::vector<vk::RaycastHit> hits;
     float d = 0.0f;
@@ -116,7 +115,10 @@ bool gameObjectBetweenPoints(const vk::Vec3& start, const vk::Vec3& target, cons
         vk::GameObject& obj = hit.collider->gameObject();
         if (obj.getComponent<ObstacleHitbox>()) return true;
         if (isOtherBody && isOtherBody(obj)) return true;
-        if (auto* ch = obj.getComponent<CharacterHitbox>(); ch && ch->playerCharacter.get() != character) return true;
+        // Compared by identity: the hitbox's character is never touched here.
+        if (auto* ch = obj.getComponent<CharacterHitbox>();
+            ch && vk::Object::resolve(ch->playerCharacter.id()) != character)
+            return true;
     }
     return false;
 }

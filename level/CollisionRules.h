@@ -13,6 +13,7 @@
 namespace vk {
 class Collider;
 class GameObject;
+class Object;
 }  // namespace vk
 
 class ObstacleHitbox;
@@ -30,7 +31,7 @@ struct BodyColliders {
     bool isAir = false;
     bool isAlive = false;
     // Identity of the character, compared only.
-    const void* character = nullptr;
+    const vk::Object* character = nullptr;
 };
 
 namespace collisionRules {
@@ -71,7 +72,7 @@ bool obstacleBetweenPoints(const vk::Vec3& start, const vk::Vec3& target, float 
 // True at the first hit of a thin sweep that is an obstacle, a character
 // hitbox of another character than `character`, or an object that
 // isOtherBody says is another body's gravity hitbox.
-bool gameObjectBetweenPoints(const vk::Vec3& start, const vk::Vec3& target, const void* character,
+bool gameObjectBetweenPoints(const vk::Vec3& start, const vk::Vec3& target, const vk::Object* character,
                              const std::function<bool(vk::GameObject&)>& isOtherBody);
 
 // The obstacle colliders a sphere sweep meets, one per hit, nearest first.

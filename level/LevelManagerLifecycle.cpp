@@ -514,8 +514,8 @@ void LevelManager::initLevel() {
         id = "TUTORIAL";
     else if (isArcade)
         id = "ARCADE_" + std::string(enumName(arcadeType));
-    else
-        id = GameManager::currentLevelData ? GameManager::currentLevelData->levelID : levelID;
+    else if (GameManager::currentLevelData)
+        id = GameManager::currentLevelData->levelID;
     vk::analytics().progression(vk::Progression::Start, id);
 }
 

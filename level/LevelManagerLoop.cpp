@@ -72,7 +72,8 @@ void LevelManager::update() {
         if (vk::Transform* graphics = body->graphicsTransform.get()) {
             if (pc->rotateWeaponAim) {
                 graphics->setRotation(vk::math::kIdentity);
-                if (Weapon* w = pc->weapon.get()) w->transform().setLocalEulerAngles(vk::Vec3(0.0f, playerStartRotation, 0.0f));
+                if (Weapon* w = pc->weapon.get())
+                    w->transform().setLocalEulerAngles(vk::Vec3(0.0f, playerStartRotation, 0.0f));
             } else {
                 vk::Vec3 e = graphics->eulerAngles();
                 graphics->setEulerAngles(vk::Vec3(e.x, 0.0f, e.z));
@@ -340,7 +341,9 @@ void LevelManager::showMenu() { changeScene("ArcadeSelect", false); }
 void LevelManager::LevelSelectManager() { changeScene("Menu", true); }
 
 void LevelManager::exit() {
-    const char* scene = isArcade ? "ArcadeSelect" : levelType == LevelTypes::WAVES ? "ArcadeLevelSelect" : "LevelSelect";
+    const char* scene = isArcade                        ? "ArcadeSelect"
+                        : levelType == LevelTypes::WAVES ? "ArcadeLevelSelect"
+                                                         : "LevelSelect";
     changeScene(scene, true);
 }
 

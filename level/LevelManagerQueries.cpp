@@ -65,7 +65,9 @@ void LevelManager::ignoreGravityCollider(GravityObject& body, bool /*ignoreOther
     if (!isDisposed) gravityColliders.emplace_back(body);
 }
 
-void LevelManager::ignoreCollider(vk::Collider& c) { collisionRules::ignoreAgainstBodies(c, registeredViews(gravityColliders)); }
+void LevelManager::ignoreCollider(vk::Collider& c) {
+    collisionRules::ignoreAgainstBodies(c, registeredViews(gravityColliders));
+}
 
 void LevelManager::ignorePlayers(bool val, GravityObject& body) {
     collisionRules::ignorePlayers(val, bodyView(body), registeredViews(gravityColliders));
@@ -86,7 +88,9 @@ void LevelManager::setPlayerColliders(PlayerCharacter& a, PlayerCharacter& b, bo
     collisionRules::setIgnored(a.characterHitbox.get(), b.characterHitbox.get(), val);
 }
 
-void LevelManager::setObstacleTriggers(bool isTrigger) { collisionRules::setObstacleTriggers(live(obstacleColliders), isTrigger); }
+void LevelManager::setObstacleTriggers(bool isTrigger) {
+    collisionRules::setObstacleTriggers(live(obstacleColliders), isTrigger);
+}
 
 void LevelManager::setEnemyMass(float val, bool reset) {
     GameArea* area = gameArea.get();

@@ -42,7 +42,7 @@ protected:
     Collider* colliderOf(ObstacleHitbox* h) { return h->gameObject().getComponent<Collider>(); }
 
     // A body with a gravity collider and two extra colliders.
-    BodyColliders body(const std::string& name, const void* character) {
+    BodyColliders body(const std::string& name, const vk::Object* character) {
         BodyColliders b;
         b.gravityCollider = sphere(name + "/gravity");
         b.extraColliders = {sphere(name + "/extra1"), sphere(name + "/extra2")};
@@ -55,8 +55,10 @@ protected:
     static vk::PhysicsWorld& world() { return vk::PhysicsWorld::current(); }
 
     vk::Engine engine;
-    // Stand-ins for characters: only their addresses are compared.
-    int soldierA = 0, soldierB = 0, soldierC = 0;
+    // Stand-ins for characters: only their identities are compared.
+    vk::Object* soldierA = &engine.scene().createObject("soldierA");
+    vk::Object* soldierB = &engine.scene().createObject("soldierB");
+    vk::Object* soldierC = &engine.scene().createObject("soldierC");
 };
 
 struct RegisterCase {
@@ -79,14 +81,14 @@ class RegisterBodyTest : public CollisionRulesTest, public ::testing::WithParamI
 
 TEST_P(RegisterBodyTest, NewBodyGetsThePairsItsKindCallsFor) {
     const RegisterCase& c = GetParam();
-    BodyColliders plain = body("plain", &soldierA);
-    BodyColliders loner = body("loner", &soldierB);
+    BodyColliders plain = body("plain", soldierA);
+    BodyColliders loner = body("loner", soldierB);
     loner.ignoreOtherGravityObjects = true;
     std::vector<Collider*> obstacles{colliderOf(obstacle("rock", Vec3(5, 0, 0))),
                                      colliderOf(obstacle("barrel", Vec3(8, 0, 0)))};
     std::vector<Collider*> levelExtras{sphere("wall", Vec3(0, 5, 0))};
 
-    BodyColliders b = body("new", c.hasCharacter ? &soldierC : nullptr);
+    BodyColliders b = body("new", c.hasCharacter ? soldierC : nullptr);
     b.isAir = c.isAir;
     b.ignoreObstacles = c.ignoreObstacles;
     b.ignoreObstaclesChildren = c.ignoreObstaclesChildren;
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CollisionRulesTest, ThrownGrenadePassesEveryBodyButNotTheObstacles) {
-    std::vector<BodyColliders> bodies{body("player", &soldierA), body("enemy", &soldierB), body("bullet", nullptr)};
+    std::vector<BodyColliders> bodies{body("player", soldierA), body("enemy", soldierB), body("bullet", nullptr)};
     Collider* rock = colliderOf(obstacle("rock", Vec3(5, 0, 0)));
     Collider* grenade = sphere("grenade");
     collisionRules::ignoreAgainstBodies(*grenade, bodies);
@@ -136,12 +138,12 @@ TEST_F(CollisionRulesTest, ThrownGrenadePassesEveryBodyButNotTheObstacles) {
 }
 
 TEST_F(CollisionRulesTest, DodgePassesLivingOtherCharactersAndIsUndone) {
-    BodyColliders player = body("player", &soldierA);
-    BodyColliders enemy = body("enemy", &soldierB);
-    BodyColliders dead = body("dead", &soldierC);
+    BodyColliders player = body("player", soldierA);
+    BodyColliders enemy = body("enemy", soldierB);
+    BodyColliders dead = body("dead", soldierC);
     dead.isAlive = false;
     BodyColliders bullet = body("bullet", nullptr);
-    BodyColliders ownVehicle = body("sameCharacter", &soldierA);
+    BodyColliders ownVehicle = body("sameCharacter", soldierA);
     std::vector<BodyColliders> registered{player, enemy, dead, bullet, ownVehicle};
 
     struct Row {
@@ -156,7 +158,7 @@ TEST_F(CollisionRulesTest, DodgePassesLivingOtherCharactersAndIsUndone) {
 }
 
 TEST_F(CollisionRulesTest, ObstaclePassingCoversGravityAndExtraCollidersBothWays) {
-    BodyColliders b = body("player", &soldierA);
+    BodyColliders b = body("player", soldierA);
     std::vector<Collider*> obstacles{colliderOf(obstacle("rock", Vec3(5, 0, 0))),
                                      colliderOf(obstacle("bush", Vec3(8, 0, 0), true))};
     collisionRules::ignoreObstacles(true, b, obstacles);
@@ -203,7 +205,8 @@ TEST_F(CollisionRulesTest, OnlyBreakableObstaclesBecomeTriggersForARunOverVehicl
         h->isMainObjective = r.mainObjective;
     }
     collisionRules::setObstacleTriggers(obstacles, true);
-    for (size_t i = 0; i < obstacles.size(); ++i) EXPECT_EQ(obstacles[i]->isTrigger(), rows[i].becomesTrigger) << rows[i].name;
+    for (size_t i = 0; i < obstacles.size(); ++i)
+        EXPECT_EQ(obstacles[i]->isTrigger(), rows[i].becomesTrigger) << rows[i].name;
     collisionRules::setObstacleTriggers(obstacles, false);
     for (size_t i = 0; i < obstacles.size(); ++i) EXPECT_FALSE(obstacles[i]->isTrigger()) << rows[i].name;
 }
@@ -215,7 +218,7 @@ TEST_F(CollisionRulesTest, PairsWithMissingOrSameCollidersAreSkipped) {
     collisionRules::setIgnored(a, a, true);
     EXPECT_FALSE(ignored(a, a));
     BodyColliders ghost;  // a body whose colliders are gone
-    collisionRules::registerBody(ghost, {body("r", &soldierA)}, {a}, {a}, true);
+    collisionRules::registerBody(ghost, {body("r", soldierA)}, {a}, {a}, true);
     EXPECT_FALSE(ignored(a, a));
 }
 
@@ -283,7 +286,7 @@ TEST_F(CollisionRulesTest, StartingInsideAnObstacleBlocks) {
 }
 
 TEST_F(CollisionRulesTest, SomethingBetweenForLeavingAVehicle) {
-    int driver = 0;
+    vk::Object* driver = &engine.scene().createObject("driver");
     struct Row {
         const char* name;
         const char* what;  // what stands in the way at x = 5
@@ -309,7 +312,7 @@ TEST_F(CollisionRulesTest, SomethingBetweenForLeavingAVehicle) {
         if (what == "obstacle") thing->addComponent<ObstacleHitbox>();
         if (what == "ownHitbox" || what == "otherHitbox") thing->addComponent<CharacterHitbox>();
         // A character hitbox with no character set stands for the driver's own.
-        const void* asking = what == "otherHitbox" ? static_cast<const void*>(&driver) : nullptr;
+        const vk::Object* asking = what == "otherHitbox" ? driver : nullptr;
         auto otherBody = [&](vk::GameObject& o) { return what == "otherBody" && &o == thing; };
         EXPECT_EQ(collisionRules::gameObjectBetweenPoints(Vec3(0.0f), Vec3(10, 0, 0), asking, otherBody), r.blocked);
     }
