@@ -261,6 +261,8 @@ public:
     void endTutorial();
     void pauseGame(bool state);
     void pauseMovement(bool state);
+    // The scene changes of the buttons: tap, loading screen, load.
+    void changeScene(const std::string& scene, bool increaseHint);
 
     // Enemy spawning and spawn difficulty. A null invalidPoints means none.
     vk::Vec3 spawnEnemy(const std::vector<vk::Vec3>* invalidPoints);
@@ -274,12 +276,18 @@ public:
     bool detectSpawnCollisions(const vk::Vec3& pt, bool ignoreObstacles, float scaling);
     vk::Vec3 getRandomPlanetSpawn(Magnet& planet);
     float getArcadeLevelRatio() const;
+    // The timed-spawn frame step: the spawn timer and the difficulty clock.
+    void updateTimedSpawns();
 
     // Arcade waves.
     void initNextWave();
     void updateWave();
     void incrementWaveKills();
     vk::Vec3 spawnWaveEnemy(WaveEnemy& waveEnemy, bool firstWaveSpawn, const std::vector<vk::Vec3>* invalidPoints);
+    // The cool-down between waves, a frame step.
+    void updateWaveCD();
+    // A campaign wave level's wave table, loaded at its start.
+    void loadWaveCollection();
 
     // Score, combos and multipliers.
     void increaseScore(PlayerCharacter& enemy, float bulletLifeTime, int32_t sniperCombo);
@@ -308,6 +316,8 @@ public:
     void alertNearbyEnemies(const vk::Vec3& origin, float radius, bool ignoreObstacles, bool ignoreAll,
                             bool playAlertSound, bool checkForTargets);
     void alertEnemies();
+    // The sniper alarm countdown, a frame step.
+    void updateSniperAlarm();
 
     // Vehicle boarding.
     void vehicleInRange(PlayerCharacter& vehicle);
