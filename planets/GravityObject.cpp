@@ -111,10 +111,13 @@ void GravityObject::setup() {
     if (vk::Transform* aim = aimRotationTransform.get()) aimAngle = aim->localEulerAngles().y;
     if (infiniteGravity) body->setConstraints(vk::RigidbodyConstraints::FreezeRotation);
 
-    // moveToSurface: drop the ball onto the planet below the graphics.
+    // moveToSurface: drop the ball onto the planet below the graphics. It is
+    // set down resting on the surface (its centre one radius above the hit),
+    // not with its centre on the surface: half sunk into the planet it would
+    // be pushed out over the first third of a second.
     vk::RaycastHit hit;
     if (vk::Physics::raycast(body->position(), -graphics->up(), hit, kSurfaceReach, {vk::layers::kPlanetsMask}))
-        body->setPosition(hit.point);
+        body->setPosition(hit.point + graphics->up() * physicsRadius);
 
     for (const auto& a : attachments) {
         if (AlignWithSurface* attachment = a.get()) {
