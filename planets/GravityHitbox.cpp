@@ -29,6 +29,10 @@
 namespace {
 
 constexpr float kNoticeSeconds = 2.5f;
+// A parked vehicle resting on its planet under the magnet's pull keeps a
+// trace of velocity from the contact solver; below this it is standing still
+// and runs nobody over.
+constexpr float kMovingSpeed = 0.01f;
 
 using Types = PlayerCharacter::CharacterTypes;
 
@@ -112,7 +116,7 @@ void GravityHitbox::onTriggerStay(vk::Collider& other) {
             !driver->isDodging && driver != self && hasDriver(*driver) && (driver->isPlayer || self->isPlayer)) {
             GravityObject* vehicleBody = driver->gravityObject.get();
             vk::Rigidbody* vehicleRb = vehicleBody ? vehicleBody->rb.get() : nullptr;
-            if (vehicleRb && vehicleRb->velocity() != vk::Vec3(0.0f))
+            if (vehicleRb && glm::length(vehicleRb->velocity()) > kMovingSpeed)
                 self->damagePlayer(1.0f, false, false, true, -1.0f, driver->isPlayer, false, nullptr);
         }
     }
