@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/Movement.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/HumanAnimator.h"
 #include "game/PlayerData.h"
@@ -77,6 +78,12 @@ PLANET_TEST_FALLBACK void PlayerCharacter::updateMovementSpeed() {
 }
 
 PLANET_TEST_FALLBACK void HumanAnimator::setSpeed(float) {}
+
+// Their frame hooks carry the type information that the sanitizer build's
+// checked member accesses look up.
+PLANET_TEST_FALLBACK void HumanAnimator::update() {}
+PLANET_TEST_FALLBACK void Movement::update() {}
+PLANET_TEST_FALLBACK void UI_game::update() {}
 
 PLANET_TEST_FALLBACK void UI_game::showFeedback(const std::string&, float) {}
 PLANET_TEST_FALLBACK void UI_game::notifyVehicleButton(bool) {}
