@@ -2,6 +2,8 @@
 // powers and engine sound until their own work lands: each keeps its own
 // flags tidy (a reset resets, a stop stops) and otherwise only logs at debug
 // level, so that the set-up and the frame update can call them today.
+#include <algorithm>
+
 #include "characters/PlayerCharacter.h"
 #include "planets/GravityObject.h"
 #include "platform/log.h"
@@ -68,7 +70,15 @@ void PlayerCharacter::resetJump() { jumpCD = false; }
 void PlayerCharacter::delayKnockback() { knockback = false; }
 
 // Damage and death.
-void PlayerCharacter::damagePlayer(float, bool, bool, bool, float, bool, bool, Bullet*) { later("damagePlayer"); }
+// A hit takes its damage off the hit points and nothing more happens (no
+// death, blood, sounds or score).
+void PlayerCharacter::damagePlayer(float damage, bool instantKill, bool /*isExplosion*/, bool /*showBlood*/,
+                                   float /*bulletLifeTime*/, bool playerAttacker, bool /*showSplat*/, Bullet* /*bullet*/) {
+    vk::log::debug("damagePlayer stand-in: {} damage{}{}", damage, instantKill ? ", instant kill" : "",
+                   playerAttacker ? ", by the player" : "");
+    if (!isAlive) return;
+    hitpoints = instantKill ? 0.0f : std::max(0.0f, hitpoints - damage);
+}
 void PlayerCharacter::damagePlayerDelayed(float) { later("damagePlayerDelayed"); }
 void PlayerCharacter::killCharacter(bool) { later("killCharacter"); }
 void PlayerCharacter::freeze() { later("freeze"); }

@@ -3,6 +3,8 @@
 // entered, the rescue helicopter reached, obstacles broken, mines set off.
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -12,6 +14,7 @@ class Collision;
 }  // namespace vk
 
 class GravityObject;
+class Helicopter;
 class LevelManager;
 class PlayerCharacter;
 
@@ -32,4 +35,11 @@ public:
     void onTriggerExit(vk::Collider& other) override;
 
     void unFreeze();
+
+    // The line shown at the rescue helicopter while the main objective is
+    // not done: "Rescue 1 more hostage", "Destroy 3 more targets".
+    static std::string rescueReminder(bool targets, float missing);
+
+private:
+    void reachRescueHelicopter(Helicopter& helicopter);
 };

@@ -118,4 +118,11 @@ public:
     void lookAtPlanet();
     void objectHasLanded();
     void dispose(bool hideGraphics);
+
+    // The body a collider belongs to: the one on its parent (a body's ball
+    // sits below the body), else the one on its own object.
+    static GravityObject* bodyOfCollider(vk::Collider* c);
+
+private:
+    void dodgeSweep();
 };
