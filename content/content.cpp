@@ -2,6 +2,8 @@
 
 #include "content/scenes/sandbox.h"
 #include "content/scenes/startup_scenes.h"
+#include "content/scenes/test_figures.h"
+#include "content/templates/human_templates.h"
 
 void registerContent() {
     static bool done = false;
@@ -9,4 +11,6 @@ void registerContent() {
     done = true;
     registerStartupScenes();
     registerSandboxScene();
+    registerTestFiguresScene();
+    registerHumanFigureTemplates();
 }
