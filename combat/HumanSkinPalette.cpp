@@ -20,8 +20,8 @@ constexpr int kBlock = 4;
 // In value order. Columns: helmet, accent, skin, face, jacket, sleeve,
 // trousers, gear, boots, gloves, hair, dark, emblem.
 const SkinLook kLooks[HumanProperties::kNumSkins] = {
-    // COMMANDO_BROWN: maroon beret, khaki shirt with rolled sleeves.
-    {{0x7a1f2b, 0x3a2a1a, kBrown, kBrown, 0x76703e, kBrown, 0x5a4a30, 0x2a2722, 0x2b1f16, kBrown, 0x1c1410, kEyes, kGold},
+    // COMMANDO_BROWN: maroon beret, olive shirt with rolled sleeves.
+    {{0x7a1f2b, 0x3a2a1a, kBrown, kBrown, 0x5f6e3c, kBrown, 0x5a4a30, 0x2a2722, 0x2b1f16, kBrown, 0x1c1410, kEyes, kGold},
      H::BERET, true, false},
     // COMMANDO_WHITE: green beret, tan shirt, olive trousers.
     {{0x2e6b3f, 0x222222, kLight, kLight, 0xa8925c, kLight, 0x5b6440, 0x3b3325, 0x1e1a16, kLight, 0x7a4a22, kEyes, kGold},
