@@ -96,8 +96,8 @@ void build(vk::Scene& scene) {
 
     vk::GameObject& camGo = scene.createObject("Main Camera");
     camGo.tag = "MainCamera";
-    camGo.transform().setPosition({0.0f, 3.2f, -9.5f});
-    camGo.transform().lookAt({0.0f, 0.8f, 0.4f});
+    camGo.transform().setPosition({0.0f, 2.4f, -8.2f});
+    camGo.transform().lookAt({0.0f, 0.85f, 1.0f});
     auto* cam = camGo.addComponent<vk::Camera>();
     cam->fieldOfView = 42.0f;
     cam->backgroundColor = vk::hexColor(0x9cc9ea);
@@ -149,7 +149,10 @@ void build(vk::Scene& scene) {
             // The figure lines up facing the camera; its own local turn is
             // the twist its pose asks for.
             holder.transform().setPosition({x0 + spacing * static_cast<float>(i), 0.0f, z});
-            holder.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
+            // Guns aimed at the camera would be seen end on: the figures
+            // holding one aim off to the side, in profile.
+            float yaw = s.pose.twist ? 115.0f : 180.0f;
+            holder.transform().setEulerAngles({0.0f, yaw, 0.0f});
             vk::GameObject& fig = buildHumanFigure(scene, std::string(enumName(s.skin)), s.skin);
             fig.transform().setParent(&holder.transform(), false);
             static_cast<PoseSpec&>(*fig.addComponent<FigurePose>()) = s.pose;
