@@ -63,6 +63,33 @@ public:
     vk::Ref<LevelManager> manager;
     PlayerCharacter::HumanWeapons currentWeapon = PlayerCharacter::HumanWeapons::NO_WEAPON;
 
+    // What the speed rules read of the figure and its owner, gathered once
+    // per call so the rules themselves are a plain function.
+    struct SpeedInputs {
+        bool isPlayer = false;
+        bool hasCharacter = false;
+        bool characterIdle = false;
+        bool walkingBackwards = false;
+        float customScaling = 1.0f;
+        bool levelOver = false;
+        bool dead = false;
+        bool overrideSpeed = false;
+    };
+    struct ShownSpeed {
+        float speed = 0.0f;
+        // Playback speed for the animator; only the player's figure sets it here.
+        bool setsPlayback = false;
+        float playback = 1.0f;
+    };
+    static ShownSpeed shownSpeed(float speed, const SpeedInputs& in);
+    // "WeaponType_int" of a weapon in hand.
+    static int weaponTypeValue(PlayerCharacter::HumanWeapons weapon);
+    // Turn of the figure about its up axis that lines the held weapon up with
+    // the aim, for the figures that twist (0 for the others).
+    static float bodyTwist(PlayerCharacter::HumanWeapons weapon);
+    // The idle animation with this name; false for an unknown name.
+    static bool idleAnimationNamed(std::string_view name, IdleAnimations& out);
+
     void update() override;
 
     void setup(bool isPlayer, PlayerCharacter* playerCharacter);
@@ -80,6 +107,11 @@ public:
     void animationComplete();
     void resetDamage();
     void sinkHumanBody();
+
+private:
+    vk::Animator* anim() const;
+    bool levelOver() const;
+    float ownerScaling() const;
 };
 
 std::string_view enumName(HumanAnimator::IdleAnimations a);

@@ -6,7 +6,9 @@
 #include "content/scenes/level_wiring.h"
 #include "content/scenes/sandbox.h"
 #include "content/scenes/startup_scenes.h"
+#include "content/scenes/test_figures.h"
 #include "content/scenes/two_planets.h"
+#include "content/templates/human_templates.h"
 
 void registerContent() {
     static bool done = false;
@@ -21,4 +23,6 @@ void registerContent() {
     registerPlaceholderPrefabs();
     registerArcadeRifleScene();
     registerTwoPlanetsScene();
+    registerTestFiguresScene();
+    registerHumanFigureTemplates();
 }

@@ -1,0 +1,212 @@
+#include <string>
+
+#include "audio/CharacterAudioSources.h"
+#include "characters/CharacterPowerEffects.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/CharacterHitbox.h"
+#include "content/templates/human_templates.h"
+#include "planets/AstarAI.h"
+#include "planets/GravityHitbox.h"
+#include "planets/GravityObject.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_kit.h"
+#include "platform/render/mesh_renderer.h"
+#include "ui/HealthBar.h"
+#include "ui/TargetCircle.h"
+#include "visuals/Effect.h"
+
+namespace {
+
+using vk::Vec3;
+
+// The ball the soldier rolls on; the figure stands on the planet's surface
+// with its feet this far below the ball's centre.
+constexpr float kBallRadius = 0.25f;
+// Height of the figure once the character's set-up has scaled it (1.8 x 0.3).
+constexpr float kFigureHeight = 0.54f;
+
+vk::Transform& child(vk::Scene& scene, vk::Transform& parent, const char* name, const Vec3& at = Vec3(0.0f)) {
+    vk::Transform& t = scene.createObject(name, &parent).transform();
+    t.setLocalPosition(at);
+    return t;
+}
+
+vk::MeshRenderer* meshOn(vk::GameObject& go, vk::MeshPtr mesh, vk::MaterialPtr material) {
+    auto* r = go.addComponent<vk::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->setSharedMaterial(std::move(material));
+    return r;
+}
+
+vk::MaterialPtr ringMaterial(const char* name, unsigned rgb) {
+    vk::MaterialPtr m = vk::makeMaterial(name, vk::hexColor(rgb, 0.85f));
+    m->blend = vk::BlendMode::Transparent;
+    m->unlit = true;
+    return m;
+}
+
+vk::AudioSource* audioSource(vk::Scene& scene, vk::Transform& parent, const char* name, bool loop) {
+    auto* s = child(scene, parent, name).gameObject().addComponent<vk::AudioSource>();
+    s->playOnAwake = false;
+    s->loop = loop;
+    s->spatialBlend = 1.0f;
+    s->maxDistance = 40.0f;
+    return s;
+}
+
+Effect* effect(vk::Scene& scene, vk::Transform& parent, const char* name) {
+    return child(scene, parent, name).gameObject().addComponent<Effect>();
+}
+
+vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
+    vk::GameObject& root = scene.createObject("HUMAN");
+    vk::Transform& r = root.transform();
+
+    vk::GameObject& ball = child(scene, r, "Ball").gameObject();
+    auto* sphere = ball.addComponent<vk::SphereCollider>();
+    sphere->setRadius(kBallRadius);
+    auto* rb = ball.addComponent<vk::Rigidbody>();
+    rb->useGravity = false;
+    rb->setMass(1.0f);
+    // Seen only in tools: the body hides the ball's renderer at set-up.
+    meshOn(ball, vk::meshkit::icosphere(kBallRadius, 1), vk::makeMaterial("Ball", vk::hexColor(0x808080)));
+    auto* gravityHitbox = ball.addComponent<GravityHitbox>();
+
+    vk::Transform& graphics = child(scene, r, "Graphics");
+    vk::Transform& rotation = child(scene, graphics, "Rotation");
+    vk::Transform& avatar = child(scene, rotation, "Avatar", {0.0f, -kBallRadius, 0.0f});
+    vk::Transform& aimParent = child(scene, graphics, "AimParent");
+    vk::Transform& aim = child(scene, aimParent, "Aim");
+    vk::Transform& upPoint = child(scene, graphics, "UpPoint", {0.0f, 7.75f, 0.0f});
+    vk::Transform& cameraRotation = child(scene, graphics, "CameraRotation");
+
+    // The hitbox wraps the standing figure above the ball's centre.
+    vk::GameObject& hitboxGo = child(scene, rotation, "Hitbox").gameObject();
+    auto* hitCollider = hitboxGo.addComponent<vk::BoxCollider>();
+    hitCollider->setSize({0.3f, kFigureHeight, 0.3f});
+    hitCollider->setCenter({0.0f, kFigureHeight * 0.5f - kBallRadius, 0.0f});
+    hitCollider->setIsTrigger(true);
+    auto* hitbox = hitboxGo.addComponent<CharacterHitbox>();
+
+    // Aim marker and muzzle point of the player's weapons; placed by the
+    // weapon set-up.
+    vk::GameObject& crosshair = child(scene, aim, "CustomCrosshair", {0.0f, 0.4f, 0.8f}).gameObject();
+    meshOn(crosshair, vk::meshkit::cylinder(0.06f, 0.01f, 12), ringMaterial("Crosshair", 0xffffff));
+    crosshair.setActive(false);
+    vk::Transform& bulletPoint = child(scene, aim, "CustomBulletPoint", {0.0f, 0.4f, 0.4f});
+
+    vk::GameObject& shield = child(scene, rotation, "Shield", {0.0f, 0.02f, 0.0f}).gameObject();
+    vk::MaterialPtr shieldMaterial = vk::makeMaterial("Shield", vk::hexColor(0x56b4e9, 0.35f));
+    shieldMaterial->blend = vk::BlendMode::Transparent;
+    meshOn(shield, vk::meshkit::icosphere(0.42f, 2), shieldMaterial);
+    shield.setActive(false);
+    vk::GameObject& armor = child(scene, rotation, "Armor", {0.0f, 0.12f, 0.0f}).gameObject();
+    meshOn(armor, vk::meshkit::box({0.16f, 0.12f, 0.1f}), vk::makeMaterial("Armor", vk::hexColor(0x3b4048)));
+    armor.setActive(false);
+
+    // The ring on the ground. Its colours are told apart by people with any
+    // common colour blindness: bluish green, vermillion, blue, sky blue and
+    // white differ in lightness as well as hue.
+    vk::GameObject& ring = child(scene, graphics, "TargetCircle", {0.0f, -kBallRadius + 0.01f, 0.0f}).gameObject();
+    vk::MeshRenderer* ringRenderer = meshOn(ring, vk::meshkit::cylinder(0.3f, 0.01f, 20), nullptr);
+    ringRenderer->shadowCastingMode = vk::ShadowCastingMode::Off;
+    auto* circle = ring.addComponent<TargetCircle>();
+    circle->material_green = ringMaterial("CircleGreen", 0x009e73);
+    circle->material_default = ringMaterial("CircleDefault", 0xf0f0f0);
+    circle->material_red = ringMaterial("CircleRed", 0xd55e00);
+    circle->material_blue = ringMaterial("CircleBlue", 0x0072b2);
+    circle->material_frozen = ringMaterial("CircleFrozen", 0x56b4e9);
+    circle->renderer = ringRenderer;
+    ringRenderer->setSharedMaterial(circle->material_default);
+
+    vk::GameObject& bar = child(scene, graphics, "HealthBar", {0.0f, kFigureHeight + 0.12f - kBallRadius, 0.0f}).gameObject();
+    auto* healthBar = bar.addComponent<HealthBar>();
+    vk::GameObject& barBg = child(scene, bar.transform(), "Background").gameObject();
+    meshOn(barBg, vk::meshkit::box({0.5f, 0.06f, 0.01f}), vk::makeMaterial("HealthBarBG", vk::hexColor(0x202020)));
+    vk::GameObject& barFill = child(scene, bar.transform(), "Progress", {0.0f, 0.0f, -0.006f}).gameObject();
+    meshOn(barFill, vk::meshkit::box({0.5f, 0.045f, 0.01f}), vk::makeMaterial("HealthBarFill", vk::hexColor(0xd55e00)));
+    healthBar->healthBarBG = &barBg.transform();
+    healthBar->healthBarProgress = &barFill.transform();
+    healthBar->maxWidth = 0.5f;
+    healthBar->targetScale = 1.0f;
+    bar.setActive(false);
+
+    vk::GameObject& cameraGo = child(scene, graphics, "TempCamera").gameObject();
+    auto* tempCamera = cameraGo.addComponent<vk::Camera>();
+    tempCamera->setEnabled(false);
+
+    auto* sounds = root.addComponent<CharacterAudioSources>();
+    vk::Transform& audio = child(scene, graphics, "Audio");
+    sounds->voiceSound = audioSource(scene, audio, "Voice", false);
+    sounds->voice2Sound = audioSource(scene, audio, "Voice2", false);
+    sounds->dodgeSound = audioSource(scene, audio, "Dodge", false);
+    sounds->weaponSound = audioSource(scene, audio, "Weapon", false);
+    sounds->weaponSound2 = audioSource(scene, audio, "Weapon2", false);
+    sounds->engineSound = audioSource(scene, audio, "Engine", true);
+    sounds->engineIdleSound = audioSource(scene, audio, "EngineIdle", true);
+    sounds->arcadePowerSound = audioSource(scene, audio, "ArcadePower", false);
+
+    auto* powers = root.addComponent<CharacterPowerEffects>();
+    vk::Transform& fx = child(scene, graphics, "PowerEffects");
+    for (auto [slot, name] : {std::pair{&powers->speedEffect, "Speed"}, std::pair{&powers->comboEffect, "Combo"},
+                              std::pair{&powers->invincibilityEffect, "Invincibility"}, std::pair{&powers->fireEffect, "Fire"},
+                              std::pair{&powers->dodgeEffect, "Dodge"}, std::pair{&powers->bigBulletsEffect, "BigBullets"},
+                              std::pair{&powers->goThroughBulletsEffect, "GoThroughBullets"}, std::pair{&powers->aimEffect, "Aim"}}) {
+        vk::GameObject& go = child(scene, fx, name).gameObject();
+        go.setActive(false);
+        *slot = &go;
+    }
+    powers->enemyAbilityEffect = effect(scene, fx, "EnemyAbility");
+    powers->fireDodgeEffect = effect(scene, fx, "FireDodge");
+    powers->activatePowerEffect = effect(scene, fx, "ActivatePower");
+    powers->dodgeParticles1 = effect(scene, fx, "DodgeParticles1");
+    powers->dodgeParticles2 = effect(scene, fx, "DodgeParticles2");
+    powers->frostNova = effect(scene, fx, "FrostNova");
+
+    auto* body = root.addComponent<GravityObject>();
+    body->objectType = GravityObject::GravityObjectType::PLAYER;
+    body->physicsTransform = &ball.transform();
+    body->graphicsTransform = &graphics;
+    body->avatarGraphics = &graphics.gameObject();
+    body->rotationTransform = &rotation;
+    body->aimRotationTransform = &aim;
+    body->aimRotationParentTransform = &aimParent;
+    body->upPointTransform = &upPoint;
+    body->cameraRotationTransform = &cameraRotation;
+    body->gravityCollider = sphere;
+    body->extraColliders = {hitCollider};
+    body->rb = rb;
+    gravityHitbox->gravityObject = body;
+
+    auto* ai = root.addComponent<AstarAI>();
+    ai->gravityObject = body;
+
+    auto* character = root.addComponent<PlayerCharacter>();
+    character->characterType = PlayerCharacter::CharacterTypes::HUMAN;
+    character->gravityObject = body;
+    character->ai = ai;
+    character->powerEffects = powers;
+    character->audioSources = sounds;
+    character->targetCircle = circle;
+    character->avatarTransform = &avatar;
+    character->customCrosshair = &crosshair;
+    character->customBulletPoint = &bulletPoint;
+    character->shield = &shield;
+    character->armor = &armor;
+    character->healthBar = healthBar;
+    character->tempCamera = tempCamera;
+    ai->playerCharacter = character;
+    hitbox->playerCharacter = character;
+    return &root;
+}
+
+}  // namespace
+
+void registerHumanCharacterTemplate() { vk::Resources::registerTemplate(kHumanCharacterTemplate, buildHumanCharacter); }
