@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "platform/core/gameobject.h"
 #include "platform/core/scheduler.h"
@@ -42,9 +43,11 @@ void FeedbackBox::hide() {
     vk::ui::CanvasGroup* g = cg.get();
     if (!g) return;
     const float from = g->alpha;
-    float t = 0.0f;
+    // The scheduler copies a routine's callable each frame, so its clock lives outside it.
+    auto t = std::make_shared<float>(0.0f);
     vk::Ref<vk::ui::CanvasGroup> group = g;
-    vk::startRoutine(*this, [this, group, from, t]() mutable {
+    fade.cancel();
+    fade = vk::startRoutine(*this, [this, group, from, t] {
         vk::ui::CanvasGroup* cgNow = group.get();
         if (!cgNow) return true;
         // While the box is hidden the fade waits; a new message ends it at full alpha.
@@ -53,8 +56,8 @@ void FeedbackBox::hide() {
             cgNow->alpha = 1.0f;
             return true;
         }
-        t += vk::Time::deltaTime();
-        cgNow->alpha = vk::tween::mix(from, 0.0f, std::min(t / kFadeSeconds, 1.0f));
-        return t > kFadeSeconds;
+        *t += vk::Time::deltaTime();
+        cgNow->alpha = vk::tween::mix(from, 0.0f, std::min(*t / kFadeSeconds, 1.0f));
+        return *t > kFadeSeconds;
     });
 }

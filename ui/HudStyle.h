@@ -25,7 +25,9 @@ class Text;
 namespace ui::style {
 
 // Okabe-Ito colours, readable with every common colour-vision deficiency.
-inline constexpr vk::ui::Color kBluishGreen{0.0f, 0.62f, 0.45f, 1.0f};
+// Lighter than the reference bluish green, so friend and enemy rings also
+// differ in brightness, not only in hue.
+inline constexpr vk::ui::Color kBluishGreen{0.0f, 0.76f, 0.56f, 1.0f};
 inline constexpr vk::ui::Color kVermillion{0.84f, 0.37f, 0.0f, 1.0f};
 inline constexpr vk::ui::Color kBlue{0.0f, 0.45f, 0.70f, 1.0f};
 inline constexpr vk::ui::Color kSkyBlue{0.34f, 0.71f, 0.91f, 1.0f};

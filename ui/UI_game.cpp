@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -133,7 +134,7 @@ void UI_game::initGame(const LevelFacts& level) {
     show(retrySmallBtn, true);
 
     if (vk::ui::Text* t = timer.get()) {
-        t->text = "0";
+        t->text.assign(1, '0');  // assigning the literal trips a false -Wrestrict in GCC 12
         t->color = {1.0f, 1.0f, 1.0f, 0.5f};
     }
     for (Joystick* stick : {joystick.get(), joystick2.get()}) {
@@ -268,12 +269,13 @@ void UI_game::initGameOver(bool isVictory, const LevelFacts& level) {
 void UI_game::FadeCanvas(vk::ui::CanvasGroup& cg, float aValue, float aTime) {
     vk::Ref<vk::ui::CanvasGroup> group = &cg;
     const float from = cg.alpha;
-    float t = 0.0f;
-    vk::startRoutine(*this, [group, from, aValue, aTime, t]() mutable {
+    // The scheduler copies a routine's callable each frame, so its clock lives outside it.
+    auto t = std::make_shared<float>(0.0f);
+    vk::startRoutine(*this, [group, from, aValue, aTime, t] {
         vk::ui::CanvasGroup* g = group.get();
-        if (!g || t > aTime) return true;
-        t += vk::Time::deltaTime();
-        g->alpha = vk::tween::mix(from, aValue, aTime > 0.0f ? std::min(t / aTime, 1.0f) : 1.0f);
+        if (!g || *t > aTime) return true;
+        *t += vk::Time::deltaTime();
+        g->alpha = vk::tween::mix(from, aValue, aTime > 0.0f ? std::min(*t / aTime, 1.0f) : 1.0f);
         return false;
     });
 }
