@@ -63,7 +63,7 @@ vk::ImageStore::Id heart() {
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     float u = ((x + (sx + 0.5f) / kSamples) / kSpriteSize - 0.5f) * 2.6f;
-                    float v = ((y + (sy + 0.5f) / kSamples) / kSpriteSize - 0.55f) * 2.6f;
+                    float v = ((y + (sy + 0.5f) / kSamples) / kSpriteSize - 0.45f) * 2.6f;
                     float a = u * u + v * v - 1.0f;
                     if (a * a * a - u * u * v * v * v <= 0.0f) ++inside;
                 }

@@ -441,9 +441,9 @@ UI_game* buildLevelHud(vk::Scene& scene, const StickAdder& addStick) {
     game->crateSpawningBar = &buildCrateBar(b, hud);
 
     // Button 2 (the mode's ability) is the big one, in reach of the right thumb.
-    PowerButton& b2 = buildPowerButton(b, hud, "PowerButton2", {-110.0f, 330.0f}, 124.0f);
-    PowerButton& b1 = buildPowerButton(b, hud, "PowerButton1", {-260.0f, 400.0f}, 100.0f);
-    PowerButton& b3 = buildPowerButton(b, hud, "PowerButton3", {-110.0f, 490.0f}, 100.0f);
+    PowerButton& b2 = buildPowerButton(b, hud, "PowerButton2", {-110.0f, 368.0f}, 124.0f);
+    PowerButton& b1 = buildPowerButton(b, hud, "PowerButton1", {-270.0f, 430.0f}, 100.0f);
+    PowerButton& b3 = buildPowerButton(b, hud, "PowerButton3", {-110.0f, 512.0f}, 100.0f);
     game->powerButton1 = &b1;
     game->powerButton2 = &b2;
     game->powerButton3 = &b3;
@@ -473,9 +473,9 @@ UI_game* buildLevelHud(vk::Scene& scene, const StickAdder& addStick) {
     game->overlayCg = overlay.getComponent<vk::ui::CanvasGroup>();
 
     game->tutorialStepObject = &buildTutorialStep(b, hud);
-    game->tutorialAbility1 = &buildMarker(b, hud, "TutorialAbility1", {-460.0f, 400.0f}, b1);
-    game->tutorialAbility2 = &buildMarker(b, hud, "TutorialAbility2", {-330.0f, 330.0f}, b2);
-    game->tutorialAbility3 = &buildMarker(b, hud, "TutorialAbility3", {-310.0f, 490.0f}, b3);
+    game->tutorialAbility1 = &buildMarker(b, hud, "TutorialAbility1", {-470.0f, 430.0f}, b1);
+    game->tutorialAbility2 = &buildMarker(b, hud, "TutorialAbility2", {-330.0f, 368.0f}, b2);
+    game->tutorialAbility3 = &buildMarker(b, hud, "TutorialAbility3", {-310.0f, 512.0f}, b3);
     GameObject& aimHint = b.at(hud, "TutorialJoystickAim", {0.75f, 0.0f}, kCentre, {0.0f, 330.0f}, {420.0f, 40.0f});
     st::text(aimHint, "DRAG TO AIM, RELEASE TO FIRE", 22.0f, TextAnchor::MiddleCenter, st::kYellow);
     game->tutorialJoystickAim = &aimHint;
