@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/scheduler.h"
 
 namespace vk::ui {
 class CanvasGroup;
@@ -18,6 +19,8 @@ public:
     float timer = 0.0f;
     float timerTarget = 0.0f;
     bool isActive = false;
+    // The running fade-out; a second hide replaces it.
+    vk::Routine fade;
 
     void update() override;
 

@@ -23,9 +23,9 @@ class LoadingScreen : public vk::Component {
 public:
     enum class LoadingTypes { DEFAULT = 0, ADVERT = 1, LEVEL = 2, TUTORIAL = 3 };
 
-    // The title as shown. It stays plain text until the screen's layout
-    // gives it a label of its own.
+    // The title as shown, and the label that shows it.
     std::string loadingText;
+    vk::Ref<vk::ui::Text> loadingTitle;
     LoadingTypes loadingType = LoadingTypes::DEFAULT;
     vk::Ref<vk::ui::Text> hintTextArea;
     vk::Ref<vk::ui::Image> bgImage;
@@ -35,6 +35,8 @@ public:
     vk::Ref<vk::ui::Button> closeBtn;
     int numHints = 4;
     int numScreens = 0;  // the number of background sprites
+    // The title moves up over the gamepad picture once, not at every call.
+    bool titleRaised = false;
 
     void init(LoadingTypes type, bool increaseHintID);
     void initHints();

@@ -21,4 +21,7 @@ public:
     vk::Ref<vk::Renderer> renderer;
 
     void setupColor(CircleColors circleColor);
+    // Fills the five materials with the HUD's colour-blind-safe ring colours
+    // (for templates that do not bring their own).
+    void useDefaultMaterials();
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelManager.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scheduler.h"
@@ -40,6 +41,19 @@ class VictoryScreen;
 
 class UI_game : public vk::Component {
 public:
+    // What the HUD reads of its level: taken from the level controller at
+    // each call, so that the HUD's rules can be exercised without one.
+    struct LevelFacts {
+        bool arcadeRules = false;  // arcade levels and arcade campaign levels
+        bool arcadeLevel = false;  // the controller's isArcade
+        bool tutorial = false;
+        LevelManager::ArcadeTypes arcadeType = LevelManager::ArcadeTypes::RIFLE;
+        std::string levelID;
+        float score = 0.0f;
+    };
+    // The facts of LevelManager::instance (defaults when there is none).
+    static LevelFacts levelFacts();
+
     vk::Ref<vk::ui::Button> retrySmallBtn;
     vk::Ref<vk::ui::Button> closeBtn;
     vk::Ref<vk::ui::Button> highscoresSmallBtn;
@@ -116,12 +130,18 @@ public:
     float tutorialNotifyTimer = 0.0f;
     float lastResetProgress = -1.0f;
     bool isNotifyingUpgrade = false;
+    // Button 3's click listener for the vehicle-exit tutorial is added once.
+    bool vehicleExitClickWired = false;
+    // The step box's next button is wired once.
+    bool nextButtonWired = false;
 
     void update() override;
 
     // Level start and end.
     void initGame();
+    void initGame(const LevelFacts& level);
     void initGameOver(bool isVictory);
+    void initGameOver(bool isVictory, const LevelFacts& level);
     void FadeCanvas(vk::ui::CanvasGroup& cg, float aValue, float aTime);
 
     // Notifications.
@@ -142,8 +162,10 @@ public:
 
     // Tutorials.
     void setupTutorial();
+    void setupTutorial(const LevelFacts& level);
     void triggerNextTutorial(bool playSound);
     void endTutorial(bool finalTutorial);
+    void endTutorial(bool finalTutorial, const LevelFacts& level);
     void resetTutorialStepProgress(int joystickID, bool resetProgress);
     void notifyTutorialGhostHandle();
     void startTutorialVehicle();

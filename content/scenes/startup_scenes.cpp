@@ -10,15 +10,12 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/LevelHud.h"
 #include "ui/LoadingScreen.h"
 
 namespace {
 
-vk::GameObject* buildLoadingScreen(vk::Scene& scene) {
-    vk::GameObject& root = scene.createObject("LoadingScreen");
-    root.addComponent<LoadingScreen>();
-    return &root;
-}
+vk::GameObject* buildLoadingScreen(vk::Scene& scene) { return ui::buildLoadingScreen(scene); }
 
 // Scenes whose own content arrives with the menus and the tutorials: for now
 // they hold one object named after the scene, so that start-up can be run and
