@@ -14,9 +14,7 @@ void registerContent() {
     static bool done = false;
     if (done) return;
     done = true;
-#if VANTORAK_LEVEL_WIRING
     installLevelWiring();
-#endif
     registerStartupScenes();
     registerSandboxScene();
     registerLevelPrefabs();
@@ -25,4 +23,5 @@ void registerContent() {
     registerTwoPlanetsScene();
     registerTestFiguresScene();
     registerHumanFigureTemplates();
+    registerHumanCharacterTemplate();
 }

@@ -176,6 +176,6 @@ void buildLevelScene(vk::Scene& scene, const LevelLayout& layout) {
 
     parts.camera = &buildCamera(scene, layout);
     buildSun(scene, layout.look);
-    parts.ui = &buildHudCanvas(scene);
+    parts.ui = levelWiring().hud ? levelWiring().hud(scene) : &buildHudCanvas(scene);
     levelWiring().controller(parts);
 }

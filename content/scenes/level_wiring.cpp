@@ -1,5 +1,6 @@
 #include "content/scenes/level_wiring.h"
 
+#include "characters/Joystick.h"
 #include "characters/Movement.h"
 #include "content/prefabs/level_prefabs.h"
 #include "level/LevelManager.h"
@@ -8,6 +9,7 @@
 #include "platform/core/gameobject.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "ui/LevelHud.h"
 #include "ui/UI_game.h"
 
 namespace {
@@ -22,13 +24,10 @@ void wirePlanet(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull
 
 void wirePlayerInput(vk::GameObject& player) { player.addComponent<Movement>(); }
 
-// The HUD canvas of the level: the HUD builder of ui/ fills it (sticks,
-// power buttons, hit points, ammunition, score and difficulty panels,
-// feedback line, end-level button, crate bar, result-screen holders) and
-// the controller finds its UI_game there.
-void buildLevelHud(vk::GameObject& canvas, LevelManager& controller) {
-    controller.UI = canvas;
-    controller.UI_game = canvas.getComponentInChildren<UI_game>(true);
+// The HUD canvas of the level, with the touch sticks' input component.
+vk::GameObject* buildHud(vk::Scene& scene) {
+    UI_game* hud = ui::buildLevelHud(scene, [](vk::GameObject& stick) { return stick.addComponent<Joystick>(); });
+    return hud ? &hud->gameObject() : nullptr;
 }
 
 // The rifle arcade's preset fields; a slippery material for obstacles so
@@ -52,7 +51,10 @@ void wireController(const LevelSceneParts& parts) {
     lm->cameraZoom = LevelManager::CameraZoom::DEFAULT;
     lm->slipperyMaterial = {0.0f, 0.0f, 0.0f, vk::PhysicMaterialCombine::Minimum, vk::PhysicMaterialCombine::Minimum};
     lm->gravityMaterial = {0.9f, 0.9f, 0.0f, vk::PhysicMaterialCombine::Maximum, vk::PhysicMaterialCombine::Average};
-    if (parts.ui) buildLevelHud(*parts.ui, *lm);
+    if (parts.ui) {
+        lm->UI = parts.ui;
+        lm->UI_game = parts.ui->getComponent<UI_game>();
+    }
 }
 
 }  // namespace
@@ -61,5 +63,6 @@ void installLevelWiring() {
     LevelWiring& hooks = levelWiring();
     hooks.planet = wirePlanet;
     hooks.playerInput = wirePlayerInput;
+    hooks.hud = buildHud;
     hooks.controller = wireController;
 }

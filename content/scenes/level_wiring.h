@@ -11,6 +11,7 @@
 namespace vk {
 class Camera;
 class GameObject;
+class Scene;
 class Transform;
 }  // namespace vk
 
@@ -32,6 +33,8 @@ struct LevelWiring {
     void (*planet)(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull& pull);
     // The object named "Player": its input.
     void (*playerInput)(vk::GameObject& player);
+    // The HUD canvas; null: the scene builds a plain, empty canvas.
+    vk::GameObject* (*hud)(vk::Scene& scene);
     // The level controller with its preset fields, and the HUD on its canvas.
     void (*controller)(const LevelSceneParts& parts);
 };

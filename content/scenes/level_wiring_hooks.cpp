@@ -4,6 +4,7 @@ LevelWiring& levelWiring() {
     static LevelWiring hooks{
         [](vk::GameObject&, vk::GameObject&, const PlanetPull&) {},
         [](vk::GameObject&) {},
+        nullptr,
         [](const LevelSceneParts&) {},
     };
     return hooks;

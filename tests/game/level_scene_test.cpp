@@ -16,11 +16,13 @@
 #include "content/scenes/two_planets.h"
 #include "level/CrateSpawningArea.h"
 #include "level/GameArea.h"
+#include "level/LevelManager.h"
 #include "level/SpawnPoint.h"
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "ui/UI_game.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
@@ -129,7 +131,10 @@ TEST_P(LevelScene, HasTheObjectsTheLevelSetUpLooksFor) {
     ASSERT_NE(sun, nullptr);
     EXPECT_EQ(sun->type, vk::LightType::Directional);
     EXPECT_EQ(sun->shadows, vk::LightShadows::Soft);
-    EXPECT_NE(scene().find("UI"), nullptr);
+    auto* lm = scene().findObjectOfType<LevelManager>(true);
+    ASSERT_NE(lm, nullptr);
+    ASSERT_NE(lm->UI_game.get(), nullptr) << "the controller reaches the HUD";
+    EXPECT_EQ(lm->UI.get(), &lm->UI_game->gameObject());
 }
 
 TEST_P(LevelScene, EveryObstacleStandsUprightOnTheSurfaceWithItsCollider) {
