@@ -211,6 +211,12 @@ public:
     // the controller goes, and never registered twice.
     StatusUpdateHandler::Token adStatusListener = 0;
     StatusUpdateHandler::Token dbStatusListener = 0;
+    // The run report's level and player parts (headless runs, bots, tests);
+    // 0: not registered.
+    int levelReportSource = 0;
+    int playerReportSource = 0;
+    void registerReportSources();
+    void removeReportSources();
 
     // Engine hooks: creation, the frame loop, the focus change.
     void awake() override;

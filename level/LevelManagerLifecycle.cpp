@@ -109,6 +109,7 @@ void LevelManager::awake() {
 }
 
 void LevelManager::onDestroy() {
+    removeReportSources();
     if (adStatusListener) GameManager::OnUpdateStatus.remove(adStatusListener);
     if (dbStatusListener) DBHandler::OnUpdateStatus.remove(dbStatusListener);
     adStatusListener = 0;
@@ -142,6 +143,8 @@ void LevelManager::setup() {
     } else if (instance.get() != this) {
         vk::destroy(gameObject());
     }
+
+    registerReportSources();
 
     // 2. Gravity comes from the planets.
     transform().setPosition(vk::Vec3(0.0f));

@@ -25,7 +25,7 @@ constexpr const char* SPAWN = kSpawnPointPrefab;
 // either flank.
 const LevelLayout kLayout{
     {{
-        {0.0f, 0.0f, 0.0f},
+        {0.0f, -kSurfaceBelowOrigin, 0.0f},
         {
             // The view ahead of the start.
             {HOUSE, 44.0f, 10.0f, 195.0f},
@@ -103,8 +103,8 @@ const LevelLayout kLayout{
         {0.76f, 0.87f, 0.96f, 1.0f},
         {0.95f, 0.83f, 0.68f, 1.0f},
     },
-    {0.0f, 16.2f, -4.4f},
-    {0.0f, 7.6f, 1.8f},
+    {0.0f, 16.2f - kSurfaceBelowOrigin, -4.4f},
+    {0.0f, 7.6f - kSurfaceBelowOrigin, 1.8f},
 };
 
 }  // namespace

@@ -28,6 +28,11 @@ struct SurfacePlacement {
     float scale = 1.0f;
 };
 
+// The player's character is made at the origin (and so is the tank arcade's
+// vehicle), so each level's main planet sits with its top this far below the
+// origin: a ball of the soldier's radius at the origin rests on the surface.
+inline constexpr float kSurfaceBelowOrigin = 7.75f;
+
 struct PlanetLayout {
     vk::Vec3 centre{0.0f};
     std::vector<SurfacePlacement> placements;

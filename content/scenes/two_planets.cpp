@@ -22,7 +22,7 @@ const float kD = kTwoPlanetsDistance * std::sqrt(0.5f);
 
 const LevelLayout kLayout{
     {
-        {{0.0f, 0.0f, 0.0f},
+        {{0.0f, -kSurfaceBelowOrigin, 0.0f},
          {
              {TREE_PINE, 35.0f, 0.0f},
              {TREE_ROUND, 40.0f, 200.0f},
@@ -30,7 +30,7 @@ const LevelLayout kLayout{
              {BOX, 30.0f, 150.0f},
              {SPAWN, 120.0f, 0.0f},
          }},
-        {{kD, kD, 0.0f},
+        {{kD, kD - kSurfaceBelowOrigin, 0.0f},
          {
              {TREE_ROUND, 90.0f, 0.0f},
              {ROCK, 60.0f, 120.0f},
@@ -48,8 +48,8 @@ const LevelLayout kLayout{
         {0.9f, 0.8f, 0.7f, 1.0f},
     },
     // From the side, square on to the gap, so both planets and the crossing show.
-    {kD * 0.5f - 4.0f, kD * 0.5f + 3.0f, -34.0f},
-    {kD * 0.5f, kD * 0.5f, 0.0f},
+    {kD * 0.5f - 4.0f, kD * 0.5f + 3.0f - kSurfaceBelowOrigin, -34.0f},
+    {kD * 0.5f, kD * 0.5f - kSurfaceBelowOrigin, 0.0f},
     50.0f,
     {0.0f, 1.0f, 0.0f},
 };

@@ -29,6 +29,8 @@ using vk::Vec3;
 // The ball the soldier rolls on; the figure stands on the planet's surface
 // with its feet this far below the ball's centre.
 constexpr float kBallRadius = 0.25f;
+// Degrees below the horizontal that the level camera looks (90: straight down).
+constexpr float kCameraPitch = 78.0f;
 // Height of the figure once the character's set-up has scaled it (1.8 x 0.3).
 constexpr float kFigureHeight = 0.54f;
 
@@ -84,7 +86,11 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     vk::Transform& avatar = child(scene, rotation, "Avatar", {0.0f, -kBallRadius, 0.0f});
     vk::Transform& aimParent = child(scene, graphics, "AimParent");
     vk::Transform& aim = child(scene, aimParent, "Aim");
-    vk::Transform& upPoint = child(scene, graphics, "UpPoint", {0.0f, 7.75f, 0.0f});
+    // The level camera takes this point's place and turn: high above the
+    // soldier, a little behind, looking down so that he stands near the
+    // middle of the screen and "up" on a stick is up on the screen.
+    vk::Transform& upPoint = child(scene, graphics, "UpPoint", {0.0f, 7.75f, -1.5f});
+    upPoint.setLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
     vk::Transform& cameraRotation = child(scene, graphics, "CameraRotation");
 
     // The hitbox wraps the standing figure above the ball's centre.
