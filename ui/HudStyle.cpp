@@ -5,6 +5,8 @@
 
 #include "platform/core/gameobject.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -139,6 +141,25 @@ vk::ui::Text& text(vk::GameObject& go, const std::string& s, float size, vk::ui:
     t->verticalOverflow = vk::ui::Text::VerticalOverflow::Overflow;
     t->font = font();
     return *t;
+}
+
+vk::GameObject& screenCanvas(vk::Scene& scene, const std::string& name, int sortingOrder) {
+    vk::GameObject& root = scene.createObject(name);
+    root.addComponent<vk::ui::RectTransform>();
+    root.addComponent<vk::ui::Canvas>()->sortingOrder = sortingOrder;
+    auto* scaler = root.addComponent<vk::ui::CanvasScaler>();
+    scaler->referenceResolution = {1280.0f, 720.0f};
+    scaler->matchWidthOrHeight = 0.5f;
+    return root;
+}
+
+vk::ui::Button& captionButton(vk::Scene& scene, vk::GameObject& parent, const std::string& name, vk::Vec2 anchor,
+                              vk::Vec2 position, vk::Vec2 size, const std::string& caption, vk::ui::Color colour,
+                              vk::ImageStore::Id sprite) {
+    vk::GameObject& go = element(scene, parent, name, anchor, {0.5f, 0.5f}, position, size);
+    image(go, colour, sprite);
+    text(fill(scene, go, "Caption"), caption, size.y * 0.42f, vk::ui::TextAnchor::MiddleCenter);
+    return *go.addComponent<vk::ui::Button>();
 }
 
 }  // namespace ui::style

@@ -16,6 +16,7 @@ namespace vk {
 class GameObject;
 class Scene;
 namespace ui {
+class Button;
 class Image;
 class RectTransform;
 class Text;
@@ -59,5 +60,12 @@ vk::GameObject& fill(vk::Scene& scene, vk::GameObject& parent, const std::string
 vk::ui::Image& image(vk::GameObject& go, vk::ui::Color color, vk::ImageStore::Id sprite = vk::ImageStore::kWhite);
 vk::ui::Text& text(vk::GameObject& go, const std::string& s, float size, vk::ui::TextAnchor alignment,
                    vk::ui::Color color = kLight, bool bold = true);
+
+// A screen-space canvas at the root of the scene, scaled against 1280 x 720.
+vk::GameObject& screenCanvas(vk::Scene& scene, const std::string& name, int sortingOrder);
+// A centred-pivot button with a sprite background and a caption sized to it.
+vk::ui::Button& captionButton(vk::Scene& scene, vk::GameObject& parent, const std::string& name, vk::Vec2 anchor,
+                              vk::Vec2 position, vk::Vec2 size, const std::string& caption, vk::ui::Color colour,
+                              vk::ImageStore::Id sprite);
 
 }  // namespace ui::style

@@ -20,29 +20,11 @@ using vk::ui::TextAnchor;
 
 constexpr vk::Vec2 kCentre{0.5f, 0.5f};
 
-GameObject& screenCanvas(vk::Scene& scene, const char* name, int sortingOrder) {
-    GameObject& root = scene.createObject(name);
-    root.addComponent<vk::ui::RectTransform>();
-    root.addComponent<vk::ui::Canvas>()->sortingOrder = sortingOrder;
-    auto* scaler = root.addComponent<vk::ui::CanvasScaler>();
-    scaler->referenceResolution = {1280.0f, 720.0f};
-    scaler->matchWidthOrHeight = 0.5f;
-    return root;
-}
-
-vk::ui::Button& button(vk::Scene& scene, GameObject& parent, const char* name, vk::Vec2 anchor, vk::Vec2 pos,
-                       vk::Vec2 size, const std::string& caption, vk::ui::Color colour, vk::ImageStore::Id sprite) {
-    GameObject& go = st::element(scene, parent, name, anchor, kCentre, pos, size);
-    st::image(go, colour, sprite);
-    st::text(st::fill(scene, go, "Caption"), caption, size.y * 0.42f, TextAnchor::MiddleCenter);
-    return *go.addComponent<vk::ui::Button>();
-}
-
 }  // namespace
 
 vk::GameObject* buildLoadingScreen(vk::Scene& scene) {
     vk::Scene::BuildScope scope(scene);
-    GameObject& root = screenCanvas(scene, "LoadingScreen", 100);
+    GameObject& root = st::screenCanvas(scene, "LoadingScreen", 100);
     auto* loading = root.addComponent<LoadingScreen>();
 
     GameObject& bg = st::fill(scene, root, "Background");
@@ -82,7 +64,7 @@ vk::GameObject* buildLoadingScreen(vk::Scene& scene) {
     pad.setActive(false);
     loading->gamepad = &pad;
 
-    loading->closeBtn = &button(scene, root, "CloseBtn", {1.0f, 1.0f}, {-50.0f, -50.0f}, {64.0f, 64.0f}, "\u2715",
+    loading->closeBtn = &st::captionButton(scene, root, "CloseBtn", {1.0f, 1.0f}, {-50.0f, -50.0f}, {64.0f, 64.0f}, "\u2715",
                                 st::kPanelStrong, st::disc());
     loading->closeBtn.get()->gameObject().setActive(false);
     for (auto* g : root.getComponentsInChildren<vk::ui::Graphic>(true)) g->raycastTarget = false;

@@ -20,29 +20,11 @@ using vk::ui::TextAnchor;
 
 constexpr vk::Vec2 kCentre{0.5f, 0.5f};
 
-GameObject& screenCanvas(vk::Scene& scene, const char* name, int sortingOrder) {
-    GameObject& root = scene.createObject(name);
-    root.addComponent<vk::ui::RectTransform>();
-    root.addComponent<vk::ui::Canvas>()->sortingOrder = sortingOrder;
-    auto* scaler = root.addComponent<vk::ui::CanvasScaler>();
-    scaler->referenceResolution = {1280.0f, 720.0f};
-    scaler->matchWidthOrHeight = 0.5f;
-    return root;
-}
-
-vk::ui::Button& button(vk::Scene& scene, GameObject& parent, const char* name, vk::Vec2 anchor, vk::Vec2 pos,
-                       vk::Vec2 size, const std::string& caption, vk::ui::Color colour, vk::ImageStore::Id sprite) {
-    GameObject& go = st::element(scene, parent, name, anchor, kCentre, pos, size);
-    st::image(go, colour, sprite);
-    st::text(st::fill(scene, go, "Caption"), caption, size.y * 0.42f, TextAnchor::MiddleCenter);
-    return *go.addComponent<vk::ui::Button>();
-}
-
 }  // namespace
 
 vk::GameObject* buildPauseBox(vk::Scene& scene) {
     vk::Scene::BuildScope scope(scene);
-    GameObject& root = screenCanvas(scene, "PauseBox", 50);
+    GameObject& root = st::screenCanvas(scene, "PauseBox", 50);
     root.addComponent<vk::ui::CanvasGroup>();
     auto* box = root.addComponent<DialogBox>();
 
@@ -58,9 +40,9 @@ vk::GameObject* buildPauseBox(vk::Scene& scene) {
     GameObject& text = st::element(scene, panel, "Text", kCentre, kCentre, {0.0f, 10.0f}, {500.0f, 60.0f});
     box->textArea = &st::text(text, "", 26.0f, TextAnchor::MiddleCenter, st::kLight, false);
     box->init("PAUSED", "THE GAME WAITS FOR YOU", nullptr);
-    box->okBtn = &button(scene, panel, "OkBtn", {0.5f, 0.0f}, {0.0f, 62.0f}, {260.0f, 70.0f}, "CONTINUE",
+    box->okBtn = &st::captionButton(scene, panel, "OkBtn", {0.5f, 0.0f}, {0.0f, 62.0f}, {260.0f, 70.0f}, "CONTINUE",
                          st::kBluishGreen, vk::ImageStore::kWhite);
-    box->exitBtn = &button(scene, panel, "ExitBtn", {1.0f, 1.0f}, {-6.0f, -6.0f}, {60.0f, 60.0f}, "\u2715",
+    box->exitBtn = &st::captionButton(scene, panel, "ExitBtn", {1.0f, 1.0f}, {-6.0f, -6.0f}, {60.0f, 60.0f}, "\u2715",
                            st::kVermillion, st::disc());
     return &root;
 }
