@@ -30,13 +30,13 @@ using vk::Vec3;
 // with its feet this far below the ball's centre.
 constexpr float kBallRadius = 0.25f;
 // Degrees below the horizontal that the level camera looks (90: straight down).
-constexpr float kCameraPitch = 72.0f;
+constexpr float kCameraPitch = 66.0f;
 // Height of the figure once the character's set-up has scaled it (1.8 x 0.45).
 constexpr float kFigureHeight = 0.81f;
 // How far behind the soldier the level camera hangs: with the pitch above,
 // its middle ray meets him, so he stands at the centre of the screen seen a
 // little from behind.
-constexpr float kCameraBack = 2.5f;
+constexpr float kCameraBack = 3.4f;
 
 vk::Transform& child(vk::Scene& scene, vk::Transform& parent, const char* name, const Vec3& at = Vec3(0.0f)) {
     vk::Transform& t = scene.createObject(name, &parent).transform();
