@@ -28,18 +28,18 @@ const LevelLayout kLayout{
         {0.0f, -kSurfaceBelowOrigin, 0.0f},
         {
             // The view ahead of the start.
-            {HOUSE, 35.0f, 6.0f, 195.0f},
-            {TREE_PINE, 29.0f, -38.0f, 0.0f},
-            {TREE_PINE, 40.0f, -24.0f, 40.0f, 1.2f},
+            {HOUSE, 31.0f, -24.0f, 170.0f},
+            {TREE_PINE, 28.0f, -55.0f, 0.0f},
+            {TREE_PINE, 47.0f, -32.0f, 40.0f, 1.2f},
             {TREE_ROUND, 30.0f, 60.0f, 10.0f},
             {TREE_ROUND, 46.0f, 40.0f, 80.0f, 0.9f},
-            {BOX, 23.0f, -12.0f, 15.0f},
+            {BOX, 22.0f, 8.0f, 15.0f},
             {BOX, 24.0f, 24.0f, 40.0f, 0.9f},
             {BOX, 27.5f, 34.0f, 65.0f},
             {BARREL, 31.0f, 40.0f},
             {BARREL, 35.0f, 46.0f},
             {ROCK, 50.0f, -10.0f, 30.0f, 1.1f},
-            {ROCK, 27.0f, -62.0f, 100.0f, 0.7f},
+            {ROCK, 25.0f, -76.0f, 100.0f, 0.7f},
             // Behind the start and on the flanks.
             {TREE_PINE, 25.0f, 158.0f},
             {TREE_PINE, 36.0f, 174.0f, 50.0f, 0.9f},

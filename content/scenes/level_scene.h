@@ -57,7 +57,7 @@ struct LevelLayout {
     // Vertical, in degrees. Narrow, because the camera hangs 7.75 above a
     // planet of radius 7.5: a wide lens would take in the whole ball and leave
     // the soldier a speck; this one frames a few strides round him.
-    float cameraFieldOfView = 34.0f;
+    float cameraFieldOfView = 36.0f;
     // Zero: the main planet's outward normal under the camera.
     vk::Vec3 cameraUp{0.0f};
 };
