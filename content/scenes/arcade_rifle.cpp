@@ -18,7 +18,8 @@ constexpr const char* SPAWN = kSpawnPointPrefab;
 // Tuned for a soldier starting on top (polar 0) with the camera above and
 // behind him looking along +Z: the cap round the start stays clear (nothing
 // nearer than 22 degrees, about 2.9 units) so the first steps are free, the
-// view ahead frames a house among trees, crates and two barrels, and the
+// view ahead frames a cottage among trees up to the left of the score and a
+// row of crates and two barrels along the top edge, and the
 // rest of the sphere is dotted with cover so that a fight anywhere has
 // something to circle round. Spawn points ring the equator and the far
 // side, away from the start; the two crate areas sit a short walk away on
