@@ -45,7 +45,7 @@ const LevelLayout kLayout{
             {TREE_PINE, 25.0f, 158.0f},
             {TREE_PINE, 36.0f, 174.0f, 50.0f, 0.9f},
             {TREE_ROUND, 30.0f, 205.0f},
-            {ROCK, 30.0f, 250.0f, 10.0f},
+            {ROCK, 37.0f, 262.0f, 10.0f},
             {BOX, 26.0f, 112.0f, 25.0f},
             {BOX, 34.0f, 98.0f, 70.0f},
             {BUNKER, 45.0f, 130.0f, 300.0f},
