@@ -54,7 +54,9 @@ namespace {
 using HumanWeapons = PlayerCharacter::HumanWeapons;
 using CharacterTypes = PlayerCharacter::CharacterTypes;
 
-constexpr float kFigureScale = 0.3f;
+// The figure is modelled 1.8 tall; at this scale a soldier stands about 0.8
+// on his 0.25 ball, big enough to read from the level camera high above.
+constexpr float kFigureScale = 0.45f;
 constexpr float kVoiceVolumeHuman = 0.3f;
 constexpr float kDamageVoiceVolume = 0.85f;
 

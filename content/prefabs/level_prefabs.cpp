@@ -70,14 +70,26 @@ const Palette kPal;
 // two-planet scene), none near the centre.
 constexpr PlanetPull kPull{1000.0f, 2.0f, 11.0f};
 
+// Each kind is modelled in round numbers and shrunk by its own factor to
+// stand in proportion to the soldier (about 0.8 tall): a crate comes to his
+// chest, a barrel to his waist, a rock is cover to crouch behind, a bunker
+// a little over his head, a cottage about two and a half of him with its
+// door just above his cap, and the trees tower over it.
+constexpr float kHouseScale = 0.85f;
+constexpr float kBunkerScale = 0.85f;
+constexpr float kBoxScale = 0.56f;
+constexpr float kBarrelScale = 0.6f;
+constexpr float kRockScale = 0.7f;
+constexpr float kTreeScale = 0.9f;
+
 constexpr std::array kKinds{
-    ObstacleKind{"prefabs/Level/HOUSE", 1.45f, ObstacleHolder::Level},
-    ObstacleKind{"prefabs/Level/BUNKER", 1.1f, ObstacleHolder::Level},
-    ObstacleKind{"prefabs/Level/BOX", 0.6f, ObstacleHolder::Level},
-    ObstacleKind{kBarrelPrefab, 0.4f, ObstacleHolder::Level},
-    ObstacleKind{"prefabs/Level/ROCK", 0.95f, ObstacleHolder::Nature},
-    ObstacleKind{"prefabs/Level/TREE_PINE", 0.75f, ObstacleHolder::Nature},
-    ObstacleKind{"prefabs/Level/TREE_ROUND", 0.8f, ObstacleHolder::Nature},
+    ObstacleKind{"prefabs/Level/HOUSE", 1.45f * kHouseScale, ObstacleHolder::Level},
+    ObstacleKind{"prefabs/Level/BUNKER", 1.1f * kBunkerScale, ObstacleHolder::Level},
+    ObstacleKind{"prefabs/Level/BOX", 0.6f * kBoxScale, ObstacleHolder::Level},
+    ObstacleKind{kBarrelPrefab, 0.4f * kBarrelScale, ObstacleHolder::Level},
+    ObstacleKind{"prefabs/Level/ROCK", 0.95f * kRockScale, ObstacleHolder::Nature},
+    ObstacleKind{"prefabs/Level/TREE_PINE", 0.75f * kTreeScale, ObstacleHolder::Nature},
+    ObstacleKind{"prefabs/Level/TREE_ROUND", 0.8f * kTreeScale, ObstacleHolder::Nature},
 };
 
 // Meshes are shared by every instance of a kind, so the scenery is drawn
@@ -111,12 +123,28 @@ vk::GameObject& obstacleRoot(vk::Scene& scene, const char* name) {
     return root;
 }
 
+// The visible parts hang under this child, which shrinks the model to its
+// kind's size; the root keeps scale 1 for the placement's own scale.
+vk::GameObject& model(vk::GameObject& root, float scale) {
+    vk::GameObject& go = root.scene().createObject("Model", &root.transform());
+    go.transform().setLocalScale(Vec3(scale));
+    return go;
+}
+
 ObstacleHitbox& hitbox(vk::GameObject& root) { return *root.addComponent<ObstacleHitbox>(); }
 
-void boxCollider(vk::GameObject& root, const Vec3& size) {
+// Sizes in the model's units, shrunk by the same factor as the model.
+void boxCollider(vk::GameObject& root, const Vec3& size, float scale) {
     auto* c = root.addComponent<vk::BoxCollider>();
-    c->setSize(size);
-    c->setCenter({0.0f, size.y * 0.5f, 0.0f});
+    c->setSize(size * scale);
+    c->setCenter({0.0f, size.y * scale * 0.5f, 0.0f});
+}
+
+void capsuleCollider(vk::GameObject& root, float radius, float height, float scale) {
+    auto* c = root.addComponent<vk::CapsuleCollider>();
+    c->setRadius(radius * scale);
+    c->setHeight(height * scale);
+    c->setCenter({0.0f, height * scale * 0.5f, 0.0f});
 }
 
 // A stable value in 0..1 for a direction: the planet's ground patches.
@@ -162,25 +190,26 @@ vk::GameObject* buildPlanet(vk::Scene& scene) {
 
 vk::GameObject* buildHouse(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "House");
+    vk::GameObject& m = model(root, kHouseScale);
     const Vec3 body{2.0f, 1.5f, 1.8f};
-    part(root, "Walls", cached("house.walls", [] {
+    part(m, "Walls", cached("house.walls", [] {
              return vk::meshkit::box({2.0f, 1.5f, 1.8f}, {kPal.wall, kPal.wallShade, kPal.wall, kPal.wall, kPal.wall,
                                                          kPal.wallShade});
          }),
          {0.0f, body.y * 0.5f, 0.0f});
-    part(root, "Roof", cached("house.roof", [] {
+    part(m, "Roof", cached("house.roof", [] {
              return vk::meshkit::extrude({{-1.2f, 0.0f}, {0.0f, 0.85f}, {1.2f, 0.0f}}, 2.05f,
                                          {kPal.roof, kPal.roofDark, kPal.roofDark, kPal.roof, kPal.roof});
          }),
          {0.0f, body.y, 0.0f});
-    part(root, "Door", cached("house.door", [] { return vk::meshkit::box({0.45f, 0.8f, 0.06f}, {kPal.door}); }),
-         {0.35f, 0.4f, -0.91f});
+    part(m, "Door", cached("house.door", [] { return vk::meshkit::box({0.45f, 1.05f, 0.06f}, {kPal.door}); }),
+         {0.35f, 0.525f, -0.91f});
     auto window = [] { return vk::meshkit::box({0.4f, 0.35f, 0.06f}, {kPal.window}); };
-    part(root, "Window", cached("house.window", window), {-0.45f, 0.95f, -0.91f});
-    part(root, "WindowSide", cached("house.window", window), {1.01f, 0.95f, 0.2f}, {0.0f, 90.0f, 0.0f});
-    part(root, "Chimney", cached("house.chimney", [] { return vk::meshkit::box({0.25f, 0.6f, 0.25f}, {kPal.stone}); }),
+    part(m, "Window", cached("house.window", window), {-0.45f, 1.05f, -0.91f});
+    part(m, "WindowSide", cached("house.window", window), {1.01f, 1.05f, 0.2f}, {0.0f, 90.0f, 0.0f});
+    part(m, "Chimney", cached("house.chimney", [] { return vk::meshkit::box({0.25f, 0.6f, 0.25f}, {kPal.stone}); }),
          {0.55f, 2.05f, 0.4f});
-    boxCollider(root, {body.x, body.y + 0.85f, body.z});
+    boxCollider(root, {body.x, body.y + 0.85f, body.z}, kHouseScale);
     ObstacleHitbox& h = hitbox(root);
     h.isBuilding = true;
     h.hitpoints = 30.0f;
@@ -190,17 +219,18 @@ vk::GameObject* buildHouse(vk::Scene& scene) {
 
 vk::GameObject* buildBunker(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "Bunker");
-    part(root, "Base", cached("bunker.base", [] { return vk::meshkit::cylinder(1.05f, 0.9f, 8, {kPal.concrete}); }),
+    vk::GameObject& m = model(root, kBunkerScale);
+    part(m, "Base", cached("bunker.base", [] { return vk::meshkit::cylinder(1.05f, 0.9f, 8, {kPal.concrete}); }),
          {0.0f, 0.45f, 0.0f});
-    part(root, "Slit", cached("bunker.slit", [] { return vk::meshkit::box({1.0f, 0.14f, 0.2f}, {hexColor(0x2a2c28)}); }),
+    part(m, "Slit", cached("bunker.slit", [] { return vk::meshkit::box({1.0f, 0.14f, 0.2f}, {hexColor(0x2a2c28)}); }),
          {0.0f, 0.62f, -0.98f});
-    part(root, "Cap", cached("bunker.cap", [] { return vk::meshkit::cylinder(1.15f, 0.2f, 8, {kPal.olive}); }),
+    part(m, "Cap", cached("bunker.cap", [] { return vk::meshkit::cylinder(1.15f, 0.2f, 8, {kPal.olive}); }),
          {0.0f, 1.0f, 0.0f});
-    part(root, "Sandbags", cached("bunker.bags", [] {
+    part(m, "Sandbags", cached("bunker.bags", [] {
              return vk::meshkit::cylinder(1.3f, 0.3f, 10, {kPal.dirt, shade(kPal.dirt, 0.9f)});
          }),
          {0.0f, 0.15f, 0.0f});
-    boxCollider(root, {1.5f, 1.1f, 1.5f});
+    boxCollider(root, {1.5f, 1.1f, 1.5f}, kBunkerScale);
     ObstacleHitbox& h = hitbox(root);
     h.isBuilding = true;
     h.hitpoints = 20.0f;
@@ -209,17 +239,18 @@ vk::GameObject* buildBunker(vk::Scene& scene) {
 
 vk::GameObject* buildBox(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "Box");
+    vk::GameObject& m = model(root, kBoxScale);
     const float s = 0.8f;
-    part(root, "Crate", cached("box.crate", [] {
+    part(m, "Crate", cached("box.crate", [] {
              return vk::meshkit::box(Vec3(0.8f), {kPal.wood, shade(kPal.wood, 0.92f), shade(kPal.wood, 1.05f),
                                                   kPal.woodDark, kPal.wood, shade(kPal.wood, 0.92f)});
          }),
          {0.0f, s * 0.5f, 0.0f});
     // Dark slats across two faces make it read as a crate, not a block.
     auto slat = [] { return vk::meshkit::box({0.84f, 0.12f, 0.84f}, {kPal.woodDark}); };
-    part(root, "SlatLow", cached("box.slat", slat), {0.0f, 0.16f, 0.0f});
-    part(root, "SlatHigh", cached("box.slat", slat), {0.0f, 0.64f, 0.0f});
-    boxCollider(root, Vec3(s));
+    part(m, "SlatLow", cached("box.slat", slat), {0.0f, 0.16f, 0.0f});
+    part(m, "SlatHigh", cached("box.slat", slat), {0.0f, 0.64f, 0.0f});
+    boxCollider(root, Vec3(s), kBoxScale);
     ObstacleHitbox& h = hitbox(root);
     h.isDestructable = true;
     h.hitpoints = 3.0f;
@@ -230,15 +261,13 @@ vk::GameObject* buildBox(vk::Scene& scene) {
 
 vk::GameObject* buildBarrel(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "Barrel");
-    part(root, "Drum", cached("barrel.drum", [] { return vk::meshkit::cylinder(0.32f, 0.8f, 10, {kPal.barrel}); }),
+    vk::GameObject& m = model(root, kBarrelScale);
+    part(m, "Drum", cached("barrel.drum", [] { return vk::meshkit::cylinder(0.32f, 0.8f, 10, {kPal.barrel}); }),
          {0.0f, 0.4f, 0.0f});
     auto band = [] { return vk::meshkit::cylinder(0.335f, 0.07f, 10, {kPal.barrelBand}); };
-    part(root, "BandLow", cached("barrel.band", band), {0.0f, 0.22f, 0.0f});
-    part(root, "BandHigh", cached("barrel.band", band), {0.0f, 0.6f, 0.0f});
-    auto* c = root.addComponent<vk::CapsuleCollider>();
-    c->setRadius(0.33f);
-    c->setHeight(0.8f);
-    c->setCenter({0.0f, 0.4f, 0.0f});
+    part(m, "BandLow", cached("barrel.band", band), {0.0f, 0.22f, 0.0f});
+    part(m, "BandHigh", cached("barrel.band", band), {0.0f, 0.6f, 0.0f});
+    capsuleCollider(root, 0.33f, 0.8f, kBarrelScale);
     ObstacleHitbox& h = hitbox(root);
     h.isDestructable = true;
     h.isExplodable = true;
@@ -255,7 +284,8 @@ vk::GameObject* buildBarrel(vk::Scene& scene) {
 
 vk::GameObject* buildRock(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "Rock");
-    vk::GameObject& stone = part(root, "Stone", cached("rock.stone", [] {
+    vk::GameObject& m = model(root, kRockScale);
+    vk::GameObject& stone = part(m, "Stone", cached("rock.stone", [] {
                                      vk::MeshPtr m = vk::meshkit::icosphere(0.8f, 1);
                                      vk::meshkit::paintFaces(*m, [](const vk::meshkit::FaceInfo& f) {
                                          int k = (f.index * 5) % 3;
@@ -265,9 +295,9 @@ vk::GameObject* buildRock(vk::Scene& scene) {
                                  }),
                                  {0.0f, 0.25f, 0.0f}, {0.0f, 20.0f, 8.0f});
     stone.transform().setLocalScale({1.15f, 0.75f, 1.0f});
-    part(root, "Pebble", cached("rock.pebble", [] { return vk::meshkit::icosphere(0.3f, 0, {kPal.stoneDark}); }),
+    part(m, "Pebble", cached("rock.pebble", [] { return vk::meshkit::icosphere(0.3f, 0, {kPal.stoneDark}); }),
          {0.7f, 0.1f, 0.35f});
-    boxCollider(root, {1.4f, 0.85f, 1.2f});
+    boxCollider(root, {1.4f, 0.85f, 1.2f}, kRockScale);
     ObstacleHitbox& h = hitbox(root);
     h.hitpoints = 50.0f;
     return &root;
@@ -275,29 +305,28 @@ vk::GameObject* buildRock(vk::Scene& scene) {
 
 vk::GameObject* buildPine(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "TreePine");
-    part(root, "Trunk", cached("pine.trunk", [] { return vk::meshkit::cylinder(0.13f, 0.7f, 6, {kPal.trunk}); }),
+    vk::GameObject& m = model(root, kTreeScale);
+    part(m, "Trunk", cached("pine.trunk", [] { return vk::meshkit::cylinder(0.13f, 0.7f, 6, {kPal.trunk}); }),
          {0.0f, 0.35f, 0.0f});
-    part(root, "CrownLow",
+    part(m, "CrownLow",
          cached("pine.low", [] { return vk::meshkit::cone(0.75f, 1.0f, 7, {kPal.pine, kPal.pineDark}); }),
          {0.0f, 1.0f, 0.0f});
-    part(root, "CrownMid",
+    part(m, "CrownMid",
          cached("pine.mid", [] { return vk::meshkit::cone(0.58f, 0.9f, 7, {kPal.pineDark, kPal.pine}); }),
          {0.0f, 1.5f, 0.0f}, {0.0f, 25.0f, 0.0f});
-    part(root, "CrownTop", cached("pine.top", [] { return vk::meshkit::cone(0.38f, 0.75f, 7, {kPal.pine}); }),
+    part(m, "CrownTop", cached("pine.top", [] { return vk::meshkit::cone(0.38f, 0.75f, 7, {kPal.pine}); }),
          {0.0f, 1.95f, 0.0f});
-    auto* c = root.addComponent<vk::CapsuleCollider>();
-    c->setRadius(0.3f);
-    c->setHeight(2.3f);
-    c->setCenter({0.0f, 1.15f, 0.0f});
+    capsuleCollider(root, 0.3f, 2.3f, kTreeScale);
     hitbox(root).blockVision = false;
     return &root;
 }
 
 vk::GameObject* buildRoundTree(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "TreeRound");
-    part(root, "Trunk", cached("round.trunk", [] { return vk::meshkit::cylinder(0.14f, 1.0f, 6, {kPal.trunk}); }),
+    vk::GameObject& m = model(root, kTreeScale);
+    part(m, "Trunk", cached("round.trunk", [] { return vk::meshkit::cylinder(0.14f, 1.0f, 6, {kPal.trunk}); }),
          {0.0f, 0.5f, 0.0f});
-    part(root, "Crown", cached("round.crown", [] {
+    part(m, "Crown", cached("round.crown", [] {
              vk::MeshPtr m = vk::meshkit::icosphere(0.72f, 1);
              vk::meshkit::paintFaces(*m, [](const vk::meshkit::FaceInfo& f) {
                  return f.normal.y > 0.3f ? kPal.leafLight : kPal.leaf;
@@ -305,12 +334,9 @@ vk::GameObject* buildRoundTree(vk::Scene& scene) {
              return m;
          }),
          {0.0f, 1.45f, 0.0f});
-    part(root, "Tuft", cached("round.tuft", [] { return vk::meshkit::icosphere(0.42f, 1, {kPal.leaf}); }),
+    part(m, "Tuft", cached("round.tuft", [] { return vk::meshkit::icosphere(0.42f, 1, {kPal.leaf}); }),
          {0.45f, 1.15f, -0.2f});
-    auto* c = root.addComponent<vk::CapsuleCollider>();
-    c->setRadius(0.35f);
-    c->setHeight(2.1f);
-    c->setCenter({0.0f, 1.05f, 0.0f});
+    capsuleCollider(root, 0.35f, 2.1f, kTreeScale);
     hitbox(root).blockVision = false;
     return &root;
 }

@@ -18,7 +18,8 @@ constexpr const char* SPAWN = kSpawnPointPrefab;
 // Tuned for a soldier starting on top (polar 0) with the camera above and
 // behind him looking along +Z: the cap round the start stays clear (nothing
 // nearer than 22 degrees, about 2.9 units) so the first steps are free, the
-// view ahead frames a house among trees, crates and two barrels, and the
+// view ahead frames a cottage among trees up to the left of the score and a
+// row of crates and two barrels along the top edge, and the
 // rest of the sphere is dotted with cover so that a fight anywhere has
 // something to circle round. Spawn points ring the equator and the far
 // side, away from the start; the two crate areas sit a short walk away on
@@ -28,22 +29,23 @@ const LevelLayout kLayout{
         {0.0f, -kSurfaceBelowOrigin, 0.0f},
         {
             // The view ahead of the start.
-            {HOUSE, 44.0f, 10.0f, 195.0f},
-            {TREE_PINE, 29.0f, -38.0f, 0.0f},
-            {TREE_PINE, 42.0f, -30.0f, 40.0f, 1.2f},
+            {HOUSE, 31.0f, -24.0f, 170.0f},
+            {TREE_PINE, 28.0f, -55.0f, 0.0f},
+            {TREE_PINE, 47.0f, -32.0f, 40.0f, 1.2f},
             {TREE_ROUND, 30.0f, 60.0f, 10.0f},
-            {TREE_ROUND, 50.0f, 42.0f, 80.0f, 0.9f},
-            {BOX, 24.0f, 4.0f, 15.0f},
-            {BOX, 27.0f, 26.0f, 40.0f, 0.9f},
-            {BARREL, 33.0f, 36.0f},
-            {BARREL, 39.0f, 44.0f},
-            {ROCK, 54.0f, -16.0f, 30.0f, 1.1f},
-            {ROCK, 27.0f, -62.0f, 100.0f, 0.7f},
+            {TREE_ROUND, 46.0f, 40.0f, 80.0f, 0.9f},
+            {BOX, 22.0f, 8.0f, 15.0f},
+            {BOX, 24.0f, 24.0f, 40.0f, 0.9f},
+            {BOX, 27.5f, 34.0f, 65.0f},
+            {BARREL, 31.0f, 40.0f},
+            {BARREL, 35.0f, 46.0f},
+            {ROCK, 50.0f, -10.0f, 30.0f, 1.1f},
+            {ROCK, 25.0f, -76.0f, 100.0f, 0.7f},
             // Behind the start and on the flanks.
             {TREE_PINE, 25.0f, 158.0f},
             {TREE_PINE, 36.0f, 174.0f, 50.0f, 0.9f},
             {TREE_ROUND, 30.0f, 205.0f},
-            {ROCK, 30.0f, 250.0f, 10.0f},
+            {ROCK, 37.0f, 262.0f, 10.0f},
             {BOX, 26.0f, 112.0f, 25.0f},
             {BOX, 34.0f, 98.0f, 70.0f},
             {BUNKER, 45.0f, 130.0f, 300.0f},

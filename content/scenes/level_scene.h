@@ -54,7 +54,10 @@ struct LevelLayout {
     LevelLook look;
     vk::Vec3 cameraPosition;
     vk::Vec3 cameraTarget;
-    float cameraFieldOfView = 55.0f;
+    // Vertical, in degrees. Narrow, because the camera hangs 7.75 above a
+    // planet of radius 7.5: a wide lens would take in the whole ball and leave
+    // the soldier a speck; this one frames a few strides round him.
+    float cameraFieldOfView = 36.0f;
     // Zero: the main planet's outward normal under the camera.
     vk::Vec3 cameraUp{0.0f};
 };

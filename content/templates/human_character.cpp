@@ -30,9 +30,13 @@ using vk::Vec3;
 // with its feet this far below the ball's centre.
 constexpr float kBallRadius = 0.25f;
 // Degrees below the horizontal that the level camera looks (90: straight down).
-constexpr float kCameraPitch = 78.0f;
-// Height of the figure once the character's set-up has scaled it (1.8 x 0.3).
-constexpr float kFigureHeight = 0.54f;
+constexpr float kCameraPitch = 66.0f;
+// Height of the figure once the character's set-up has scaled it (1.8 x 0.45).
+constexpr float kFigureHeight = 0.81f;
+// How far behind the soldier the level camera hangs: with the pitch above,
+// its middle ray meets him, so he stands at the centre of the screen seen a
+// little from behind.
+constexpr float kCameraBack = 3.4f;
 
 vk::Transform& child(vk::Scene& scene, vk::Transform& parent, const char* name, const Vec3& at = Vec3(0.0f)) {
     vk::Transform& t = scene.createObject(name, &parent).transform();
@@ -89,14 +93,14 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     // The level camera takes this point's place and turn: high above the
     // soldier, a little behind, looking down so that he stands near the
     // middle of the screen and "up" on a stick is up on the screen.
-    vk::Transform& upPoint = child(scene, graphics, "UpPoint", {0.0f, 7.75f, -1.5f});
+    vk::Transform& upPoint = child(scene, graphics, "UpPoint", {0.0f, 7.75f, -kCameraBack});
     upPoint.setLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
     vk::Transform& cameraRotation = child(scene, graphics, "CameraRotation");
 
     // The hitbox wraps the standing figure above the ball's centre.
     vk::GameObject& hitboxGo = child(scene, rotation, "Hitbox").gameObject();
     auto* hitCollider = hitboxGo.addComponent<vk::BoxCollider>();
-    hitCollider->setSize({0.3f, kFigureHeight, 0.3f});
+    hitCollider->setSize({0.4f, kFigureHeight, 0.4f});
     hitCollider->setCenter({0.0f, kFigureHeight * 0.5f - kBallRadius, 0.0f});
     hitCollider->setIsTrigger(true);
     auto* hitbox = hitboxGo.addComponent<CharacterHitbox>();
@@ -108,13 +112,13 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     crosshair.setActive(false);
     vk::Transform& bulletPoint = child(scene, aim, "CustomBulletPoint", {0.0f, 0.4f, 0.4f});
 
-    vk::GameObject& shield = child(scene, rotation, "Shield", {0.0f, 0.02f, 0.0f}).gameObject();
+    vk::GameObject& shield = child(scene, rotation, "Shield", {0.0f, 0.15f, 0.0f}).gameObject();
     vk::MaterialPtr shieldMaterial = vk::makeMaterial("Shield", vk::hexColor(0x56b4e9, 0.35f));
     shieldMaterial->blend = vk::BlendMode::Transparent;
-    meshOn(shield, vk::meshkit::icosphere(0.42f, 2), shieldMaterial);
+    meshOn(shield, vk::meshkit::icosphere(0.55f, 2), shieldMaterial);
     shield.setActive(false);
-    vk::GameObject& armor = child(scene, rotation, "Armor", {0.0f, 0.12f, 0.0f}).gameObject();
-    meshOn(armor, vk::meshkit::box({0.16f, 0.12f, 0.1f}), vk::makeMaterial("Armor", vk::hexColor(0x3b4048)));
+    vk::GameObject& armor = child(scene, rotation, "Armor", {0.0f, 0.3f, 0.0f}).gameObject();
+    meshOn(armor, vk::meshkit::box({0.24f, 0.18f, 0.15f}), vk::makeMaterial("Armor", vk::hexColor(0x3b4048)));
     armor.setActive(false);
 
     // The ring on the ground. Its colours are told apart by people with any
