@@ -114,7 +114,11 @@ TEST_P(LevelScene, HasTheObjectsTheLevelSetUpLooksFor) {
     for (vk::Transform* root : scene().rootTransforms())
         if (root->gameObject().name == "GarbageObjects") garbage = &root->gameObject();
     ASSERT_NE(garbage, nullptr);
-    EXPECT_FALSE(garbage->activeSelf());
+    // Built hidden; the controller's warm-up shows it behind the loading
+    // screen until the deferred initialisation removes it.
+    const LevelManager* controller = scene().findObjectOfType<LevelManager>(true);
+    const bool warmingUp = controller && !controller->firstSetup && controller->initDelayPending;
+    EXPECT_EQ(garbage->activeSelf(), warmingUp);
     vk::GameObject* player = scene().find("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_NE(player->getComponent<Player>(), nullptr);
