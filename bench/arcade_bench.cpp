@@ -26,13 +26,12 @@
 #include "game/PlayerData.h"
 #include "online/DBHandler.h"
 #include "platform/core/engine.h"
-#include "platform/core/gameobject.h"
 #include "platform/core/platform_backend.h"
 #include "platform/core/resources.h"
+#include "platform/core/run_report.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
-#include "platform/core/transform.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/paths.h"
@@ -76,7 +75,6 @@ public:
         engine_->runFrames(1);
         scripted_->pressKey(vk::KeyCode::W);
         engine_->runFrames(kWarmUpFrames);
-        player_ = engine_->scene().find("Player");
     }
 
     ~ArcadeRun() {
@@ -93,7 +91,15 @@ public:
 
     vk::Engine& engine() { return *engine_; }
     vk::PhysicsWorld& physics() { return *vk::PhysicsWorld::of(engine_->scene()); }
-    vk::Vec3 playerPosition() const { return player_ ? player_->transform().position() : vk::Vec3(0.0f); }
+    // Where the level's report puts the soldier, and whether the walk started the game.
+    static vk::Vec3 playerPosition() {
+        auto p = vk::ReportSources::player();
+        return p ? p->position : vk::Vec3(0.0f);
+    }
+    static bool gameStarted() {
+        auto l = vk::ReportSources::level();
+        return l && l->gameStarted;
+    }
 
 private:
     fs::path folder_;
@@ -101,7 +107,6 @@ private:
     std::unique_ptr<vk::InputSystem> input_;
     vk::ScriptedInput* scripted_ = nullptr;
     std::unique_ptr<vk::ui::UiSystem> ui_;
-    vk::GameObject* player_ = nullptr;
 };
 
 void perFrame(benchmark::State& state) {
@@ -120,6 +125,7 @@ void game(benchmark::State& state) {
     state.counters["steps_per_frame"] =
         static_cast<double>(steps) / (static_cast<double>(state.iterations()) * kFramesPerIteration);
     state.counters["walked_m"] = glm::distance(start, run.playerPosition());
+    state.counters["started"] = run.gameStarted();
 }
 
 void physicsOnly(benchmark::State& state) {
