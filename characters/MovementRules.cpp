@@ -12,7 +12,8 @@ namespace {
 using vk::Input;
 using vk::KeyCode;
 
-bool key(std::string_view name) { return Input::getKey(name); }
+// Any pad's button: by code, since a name would be parsed again every frame.
+bool anyPadButton(int button) { return Input::getKey(vk::joystickButton(button)); }
 
 }  // namespace
 
@@ -31,14 +32,14 @@ bool controllerInputSeen(bool editorPad) {
 
 PadButtons readPadButtons(bool autoAimSetting) {
     PadButtons b;
-    bool primary = key("joystick button 0") || Input::getKey(KeyCode::Z);
+    bool primary = anyPadButton(0) || Input::getKey(KeyCode::Z);
     if (autoAimSetting)
         b.extra = primary;
     else
         b.fireKey = primary;
-    b.secondary = key("joystick button 2") || Input::getKey(KeyCode::X);
-    b.vehicle = key("joystick button 1") || Input::getKey(KeyCode::C);
-    b.switchHeld = key("joystick button 4");
+    b.secondary = anyPadButton(2) || Input::getKey(KeyCode::X);
+    b.vehicle = anyPadButton(1) || Input::getKey(KeyCode::C);
+    b.switchHeld = anyPadButton(4);
     return b;
 }
 

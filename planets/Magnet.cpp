@@ -23,7 +23,9 @@ constexpr float kInfiniteGravityFactor = 20.0f;
 void Magnet::lateUpdate() {
     vk::Vec3 centre = transform().position();
     float dt = vk::Time::deltaTime();
-    for (vk::Collider* c : vk::Physics::overlapSphere(centre, outerRadius)) {
+    vk::QueryFilter bodies;
+    bodies.bodiesOnly = true;  // only bodies are pulled; the scenery in reach is skipped unexamined
+    for (vk::Collider* c : vk::Physics::overlapSphere(centre, outerRadius, bodies)) {
         vk::Rigidbody* body = c->attachedRigidbody();
         if (!body) continue;
         if (onlyAffectInteractableItems && !c->gameObject().getComponentInParent<Item>()) continue;

@@ -17,10 +17,12 @@ struct Table {
     uint32_t live = 0;
 };
 
-Table& table() {
-    static Table t;
-    return t;
-}
+// Constant-initialised: every lookup is a plain load (no guard of a
+// function-local static, and resolve runs for every component of every pass),
+// and it is there before any object and outlives them all.
+constinit Table gTable;
+
+Table& table() { return gTable; }
 
 }  // namespace
 

@@ -89,6 +89,7 @@ void Scene::syncComponent(Component& c) {
     bool want = c.awoken_ && c.enabled_ && !c.removing_ && g.activeInHierarchy();
     if (want && !c.live_) {
         c.live_ = true;
+        if (!c.started_) startsPending_ = true;
         guarded("onEnable", [&] { c.onEnable(); });
     } else if (!want && c.live_) {
         c.live_ = false;
@@ -126,6 +127,8 @@ bool Scene::runnable(const Component& c) const {
 }
 
 void Scene::runStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;
     // By index: components created inside start() are appended and started too.
     for (size_t i = 0; i < order_.size(); ++i) {
         auto* c = static_cast<Component*>(Object::resolve(order_[i]));

@@ -141,6 +141,9 @@ private:
     std::vector<ObjectId> built_;  // components waiting for the build scope to end
     int buildDepth_ = 0;
     bool removedSome_ = false;
+    // Set when a component goes live: only then can one be waiting for its
+    // start, so the frames and fixed steps in between skip the walk.
+    bool startsPending_ = false;
 };
 
 // The same operations on the current engine's scene.

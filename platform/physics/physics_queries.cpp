@@ -115,7 +115,10 @@ public:
         : w_(w), filter_(f), probe_(probe), center_(c), out_(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return static_cast<const btCollisionObject*>(proxy->m_clientObject) != probe_;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // A static collider's own object carries no body (user index 2 is -1).
+        if (filter_.bodiesOnly && obj->getUserIndex2() < 0) return false;
+        return obj != probe_;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -164,6 +167,7 @@ bool PhysicsWorldImpl::accepts(int slot, const QueryFilter& filter) const {
     if (!r.used || !r.live) return false;
     if ((filter.layerMask & (1u << r.layer)) == 0) return false;
     if (r.trigger && !filter.hitTriggers) return false;
+    if (filter.bodiesOnly && r.body < 0) return false;
     for (const Collider* c : filter.skip)
         if (c && c->physicsSlot() == slot && c->id() == r.id) return false;
     return true;

@@ -102,6 +102,9 @@ struct QueryFilter {
     bool hitTriggers = true;
     // Colliders to leave out (a shooter's own colliders, say).
     SkipSet skip = {};
+    // Only colliders attached to a Rigidbody: static scenery is passed over
+    // before any exact test (a planet's pull asks this every frame).
+    bool bodiesOnly = false;
 };
 
 class PhysicsWorld {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Headless play with recorded input and JSON reports, end to end: the same
-# seed and input give the same report byte for byte apart from frameCost;
+# seed and input give the same report byte for byte apart from frameCost
+# (in the sandbox, and in the rifle arcade scene with the soldier walking);
 # --seconds decides the length; bad input is refused with exit 2 before the
 # run starts; a window run records input that a headless run plays back.
 set -euo pipefail
 game=$1
+save_tool=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -37,6 +39,34 @@ test "$(jq -c '.player | keys_unsorted' "$dir/a.json")" = \
 test "$(jq -c '[.scene, .seed, .frames, .seconds, .level]' "$dir/a.json")" = '["Sandbox",11,180,3,null]'
 grep -qx '  "seconds": 3.0,' "$dir/a.json"
 jq -e '.player.pathLength > 0 and (.player.position | length) == 3' "$dir/a.json" >/dev/null
+
+# The rifle arcade scene with the leaderboard off, on a record whose basic
+# tutorial is done: W held for four seconds starts the game and walks the
+# soldier. Every run gets its own copy of that record, as the level may save.
+"$game" --headless --frames 60 --seed 11 --data-dir "$dir/record" >/dev/null
+"$save_tool" show "$dir/record/player_arcade2.dat" | jq '.TutorialsData.basicTutorialCompleted = true' \
+  | "$save_tool" write "$dir/record/player_arcade2.dat"
+"$save_tool" show "$dir/record/player_arcade2.dat" | jq -e '.TutorialsData.basicTutorialCompleted' >/dev/null
+cat >"$dir/walk.input" <<'IN'
+vantorak-input 1
+frames 240
+0 keydown w
+IN
+rifle() {
+  rm -rf "$dir/rifle-$1"
+  cp -r "$dir/record" "$dir/rifle-$1"
+  VANTORAK_LEADERBOARD_ENABLED=false "$game" --headless --scene Scenes/ARCADE/ARCADE_RIFLE --seed 11 \
+    --data-dir "$dir/rifle-$1" --seconds 5 "${@:2}" --report - >"$dir/rifle-$1.json"
+}
+rifle a --input "$dir/walk.input"
+rifle b --input "$dir/walk.input"
+rifle quiet
+cmp <(withoutCost "$dir/rifle-a.json") <(withoutCost "$dir/rifle-b.json") \
+  || { echo "rifle arcade: same seed, record and input, different reports"; diff "$dir/rifle-a.json" "$dir/rifle-b.json"; exit 1; }
+jq -e '.level.gameStarted and .player.isAlive and .player.pathLength > 3' "$dir/rifle-a.json" >/dev/null \
+  || { echo "rifle arcade: the walk did not start the game or carry the soldier"; cat "$dir/rifle-a.json"; exit 1; }
+jq -e '.level.gameStarted | not' "$dir/rifle-quiet.json" >/dev/null \
+  || { echo "rifle arcade: the game started without a move"; cat "$dir/rifle-quiet.json"; exit 1; }
 
 # The input file lasts 40 frames: --seconds decides when they disagree,
 # and without --seconds the file's length does.

@@ -260,3 +260,45 @@ INSTANTIATE_TEST_SUITE_P(Table, PhysicsSkipOwned,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// bodiesOnly keeps exactly the colliders that have an attached Rigidbody,
+// whatever form the body takes (its own single shape, a compound child, a
+// trigger riding on it), in the overlap and in the ray and sweep queries.
+TEST_F(PhysicsQuery, BodiesOnlyKeepsTheCollidersWithAnAttachedBody) {
+    box(object("Wall", Vec3(3, 0, 0)), Vec3(1.0f));
+    SphereCollider& staticZone = sphere(object("StaticZone", Vec3(4, 0, 0)), 0.4f);
+    staticZone.setIsTrigger(true);
+    GameObject& ball = object("Ball", Vec3(5, 0, 0));
+    sphere(ball, 0.4f);
+    body(ball);
+    GameObject& root = object("Body", Vec3(7, 0, 0));
+    body(root);
+    sphere(object("Child", Vec3(6, 0, 0), &root.transform()), 0.4f);
+    SphereCollider& riding = sphere(object("Riding", Vec3(8, 0, 0), &root.transform()), 0.4f);
+    riding.setIsTrigger(true);
+    world.step(0.02f);
+
+    QueryFilter bodies;
+    bodies.bodiesOnly = true;
+    auto names = [](auto&& colliders) {
+        std::vector<std::string> out;
+        for (Collider* c : colliders) out.push_back(c->gameObject().name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const Vec3 centre(5.5f, 0, 0);
+    std::vector<Collider*> attached;
+    for (Collider* c : world.overlapSphere(centre, 4.0f))
+        if (c->attachedRigidbody()) attached.push_back(c);
+    const std::vector<std::string> expected = {"Ball", "Child", "Riding"};
+    ASSERT_EQ(names(attached), expected) << "the fixture";
+    EXPECT_EQ(names(world.overlapSphere(centre, 4.0f, bodies)), expected);
+
+    std::vector<Collider*> alongRay;
+    for (const RaycastHit& h : world.raycastAll(Vec3(0.0f), Vec3(1, 0, 0), 20.0f, bodies)) alongRay.push_back(h.collider);
+    EXPECT_EQ(names(alongRay), expected);
+    std::vector<Collider*> swept;
+    for (const RaycastHit& h : world.sphereCastAll(Vec3(0.0f), 0.1f, Vec3(1, 0, 0), 20.0f, bodies))
+        swept.push_back(h.collider);
+    EXPECT_EQ(names(swept), expected);
+}
