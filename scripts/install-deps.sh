@@ -12,7 +12,7 @@ build_pkgs=(
 )
 test_pkgs=(
   libcpp-httplib-dev mono-devel libclang-rt-14-dev
-  xvfb xauth libgl1-mesa-dri libglx-mesa0
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 jq
 )
 
 want=("${build_pkgs[@]}")

@@ -152,8 +152,11 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     auto* tempCamera = cameraGo.addComponent<vk::Camera>();
     tempCamera->setEnabled(false);
 
-    auto* sounds = root.addComponent<CharacterAudioSources>();
+    // The sounds sit on a leaf of their own: the character moves them to the
+    // ball every physics step, and on the root that would drag the ball (its
+    // child) along with them, further each step.
     vk::Transform& audio = child(scene, graphics, "Audio");
+    auto* sounds = audio.gameObject().addComponent<CharacterAudioSources>();
     sounds->voiceSound = audioSource(scene, audio, "Voice", false);
     sounds->voice2Sound = audioSource(scene, audio, "Voice2", false);
     sounds->dodgeSound = audioSource(scene, audio, "Dodge", false);

@@ -65,6 +65,10 @@ cmp <(withoutCost "$dir/rifle-a.json") <(withoutCost "$dir/rifle-b.json") \
   || { echo "rifle arcade: same seed, record and input, different reports"; diff "$dir/rifle-a.json" "$dir/rifle-b.json"; exit 1; }
 jq -e '.level.gameStarted and .player.isAlive and .player.pathLength > 3' "$dir/rifle-a.json" >/dev/null \
   || { echo "rifle arcade: the walk did not start the game or carry the soldier"; cat "$dir/rifle-a.json"; exit 1; }
+# A walking soldier stays on the ground: within 5 % of the planet's radius
+# plus his ball's (7.75 from the centre).
+jq -e '.player.distanceFromCentre > 7.36 and .player.distanceFromCentre < 8.14' "$dir/rifle-a.json" >/dev/null \
+  || { echo "rifle arcade: the walk left the planet's surface"; cat "$dir/rifle-a.json"; exit 1; }
 jq -e '.level.gameStarted | not' "$dir/rifle-quiet.json" >/dev/null \
   || { echo "rifle arcade: the game started without a move"; cat "$dir/rifle-quiet.json"; exit 1; }
 
