@@ -76,7 +76,7 @@ struct Body {
     vk::MeshRenderer* avatar = nullptr;
 };
 
-struct BodySpec {
+struct BodyPlan {
     bool character = true;
     bool isPlayer = true;
     PlayerCharacter::CharacterTypes type = PlayerCharacter::CharacterTypes::HUMAN;
@@ -132,9 +132,9 @@ protected:
     }
 
     // A body standing on `planet`, not yet set up.
-    Body makeBody(const std::string& name, const Planet& planet, const BodySpec& spec = {}) {
+    Body makeBody(const std::string& name, const Planet& planet, const BodyPlan& plan = {}) {
         Body b;
-        vk::Vec3 up = glm::normalize(spec.up);
+        vk::Vec3 up = glm::normalize(plan.up);
         vk::Vec3 at = planet.object->transform().position() + up * (kPlanetRadius + kBallRadius);
         vk::GameObject& root = scene().createObject(name);
         root.transform().setPosition(at);
@@ -167,12 +167,12 @@ protected:
         b.hitbox = ballObject.addComponent<GravityHitbox>();
         b.hitbox->gravityObject = b.gravity;
 
-        if (spec.character) {
+        if (plan.character) {
             b.character = root.addComponent<PlayerCharacter>();
-            b.character->isPlayer = spec.isPlayer;
-            b.character->characterType = spec.type;
+            b.character->isPlayer = plan.isPlayer;
+            b.character->characterType = plan.type;
             b.character->isAlive = true;
-            b.character->hitpoints = b.character->hitpointsMax = spec.hitpoints;
+            b.character->hitpoints = b.character->hitpointsMax = plan.hitpoints;
             b.character->gravityObject = b.gravity;
             vk::GameObject& hitboxObject = scene().createObject(name + "Hitbox", &root.transform());
             auto* characterHitbox = hitboxObject.addComponent<CharacterHitbox>();
@@ -183,8 +183,8 @@ protected:
         return b;
     }
 
-    Body addBody(const std::string& name, const Planet& planet, const BodySpec& spec = {}) {
-        Body b = makeBody(name, planet, spec);
+    Body addBody(const std::string& name, const Planet& planet, const BodyPlan& plan = {}) {
+        Body b = makeBody(name, planet, plan);
         b.gravity->setup();
         return b;
     }

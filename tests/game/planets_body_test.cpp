@@ -25,10 +25,10 @@ class BodySpin : public PlanetWorld, public ::testing::WithParamInterface<SpinCa
 TEST_P(BodySpin, SpinFollowsTheStickAsTheRulesSay) {
     const SpinCase& c = GetParam();
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    BodySpec spec;
-    spec.isPlayer = c.isPlayer;
-    spec.type = c.type;
-    Body b = addBody("Body", planet, spec);
+    BodyPlan plan;
+    plan.isPlayer = c.isPlayer;
+    plan.type = c.type;
+    Body b = addBody("Body", planet, plan);
     b.gravity->setVelocity(c.x, c.y, true, false, c.isDodging, c.isRunning);
 
     float factor = c.isDodging ? 5.0f : b.gravity->movementSpeed;
@@ -67,10 +67,10 @@ class BodyBrake : public PlanetWorld, public ::testing::WithParamInterface<Brake
 TEST_P(BodyBrake, ZeroStickBrakesByKind) {
     const BrakeCase& c = GetParam();
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    BodySpec spec;
-    spec.isPlayer = false;
-    spec.type = c.type;
-    Body b = addBody("Body", planet, spec);
+    BodyPlan plan;
+    plan.isPlayer = false;
+    plan.type = c.type;
+    Body b = addBody("Body", planet, plan);
     if (c.vehicle) {
         Vehicle* v = b.root->addComponent<Vehicle>();
         v->vehicleType = c.vehicleType;
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BodyLanding,
 
 TEST_F(PlanetWorld, LandingSpinsTheBallWithItsPendingSpin) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    Body b = addBody("Bullet", planet, BodySpec{.character = false});
+    Body b = addBody("Bullet", planet, BodyPlan{.character = false});
     b.gravity->objectType = GravityObject::GravityObjectType::BULLET;
     b.gravity->pendingVelocityAngle = vk::Vec3(0.0f, 0.0f, 1.0f);
     b.gravity->objectHasLanded();

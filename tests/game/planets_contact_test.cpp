@@ -39,8 +39,8 @@ TEST_P(DodgeSweep, VictimDamagedOncePerDodge) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
     level->isArcade = c.arcade;
     level->getCharacterUpgrades().abilityEffect = c.abilityLevel;
-    Body dodger = addBody("Dodger", planet, BodySpec{.isPlayer = c.dodgerIsPlayer, .up = onSurface(-2.0f)});
-    Body victim = addBody("Victim", planet, BodySpec{.isPlayer = !c.dodgerIsPlayer});
+    Body dodger = addBody("Dodger", planet, BodyPlan{.isPlayer = c.dodgerIsPlayer, .up = onSurface(-2.0f)});
+    Body victim = addBody("Victim", planet, BodyPlan{.isPlayer = !c.dodgerIsPlayer});
     frames(1);
     victim.rb->setPosition(onSurface(0.0f));
     victim.character->isAlive = c.victimAlive;
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlanetWorld, DodgeSweepLeavesCharactersBehindTheDodgerAlone) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
     level->isArcade = true;
-    Body dodger = addBody("Dodger", planet, BodySpec{.up = onSurface(-2.0f)});
-    Body bystander = addBody("Bystander", planet, BodySpec{.isPlayer = false});
+    Body dodger = addBody("Dodger", planet, BodyPlan{.up = onSurface(-2.0f)});
+    Body bystander = addBody("Bystander", planet, BodyPlan{.isPlayer = false});
     frames(1);
     bystander.rb->setPosition(onSurface(-1.5f));
     dodger.character->isDodging = true;
@@ -100,7 +100,7 @@ TEST_P(HeldAgainstPlayer, EnemyTouchingThePlayerFreezesUntilReleased) {
     const FreezeCase& c = GetParam();
     Planet& planet = addPlanet(vk::Vec3(0.0f));
     level->gameStarted = c.gameStarted;
-    BodySpec playerSpec{.isPlayer = c.otherIsPlayer, .up = onSurface(0.0f)};
+    BodyPlan playerSpec{.isPlayer = c.otherIsPlayer, .up = onSurface(0.0f)};
     if (c.playerDrives) playerSpec.type = Types::VEHICLE;
     Body player = addBody("Player", planet, playerSpec);
     Vehicle* vehicle = nullptr;
@@ -109,7 +109,7 @@ TEST_P(HeldAgainstPlayer, EnemyTouchingThePlayerFreezesUntilReleased) {
         vehicle->hasDriver = true;
         player.character->vehicle = vehicle;
     }
-    Body enemy = addBody("Enemy", planet, BodySpec{.isPlayer = false, .up = onSurface(0.49f)});
+    Body enemy = addBody("Enemy", planet, BodyPlan{.isPlayer = false, .up = onSurface(0.49f)});
     frames(3);
 
     EXPECT_EQ(enemy.hitbox->isFrozen, c.frozen);
@@ -156,7 +156,7 @@ TEST_F(PlanetWorld, BulletLandsOnItsFirstCollisionOnceTheGameRuns) {
     for (Row r : {Row{true, true}, Row{false, false}}) {
         level->gameStarted = r.gameStarted;
         Body bullet = addBody("Bullet" + std::to_string(i), planet,
-                              BodySpec{.character = false, .up = vk::Vec3(0.0f, 1.0f, 0.3f * static_cast<float>(i))});
+                              BodyPlan{.character = false, .up = vk::Vec3(0.0f, 1.0f, 0.3f * static_cast<float>(i))});
         bullet.gravity->objectType = GravityObject::GravityObjectType::BULLET;
         ++i;
         frames(2);
@@ -179,7 +179,7 @@ TEST_P(PlayerReaches, PlacesAndObstaclesThePlayerTouches) {
     const ReachCase& c = GetParam();
     Planet& planet = addPlanet(vk::Vec3(0.0f));
     level->gameStarted = true;
-    Body body = addBody("Body", planet, BodySpec{.isPlayer = c.isPlayer});
+    Body body = addBody("Body", planet, BodyPlan{.isPlayer = c.isPlayer});
     vk::GameObject& place = scene().createObject("Place");
     place.transform().setPosition(onSurface(0.0f));
     auto* zone = place.addComponent<vk::SphereCollider>();

@@ -28,8 +28,8 @@ class Turning : public PlanetWorld, public ::testing::WithParamInterface<TurnCas
 TEST_P(Turning, HeadingAndAimTurnAtTheirRates) {
     const TurnCase& c = GetParam();
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    BodySpec spec{.isPlayer = c.isPlayer, .type = c.type};
-    Body b = addBody("Body", planet, spec);
+    BodyPlan plan{.isPlayer = c.isPlayer, .type = c.type};
+    Body b = addBody("Body", planet, plan);
     vk::GameObject& aimObject = scene().createObject("Aim", b.gravity->rotationTransform.get());
     b.gravity->aimRotationTransform = &aimObject.transform();
     b.character->rotateWeaponAim = c.rotateWeaponAim;
@@ -68,7 +68,7 @@ TEST_F(PlanetWorld, AimWithinTenDegreesIsInAimAndStopsFastAiming) {
 
 TEST_F(PlanetWorld, NoTurningWhileLockedOrDead) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    Body b = addBody("Body", planet, BodySpec{.isPlayer = false});
+    Body b = addBody("Body", planet, BodyPlan{.isPlayer = false});
     b.gravity->lookAngle = 90.0f;
     struct Row {
         bool forced, joystick, alive;
@@ -84,7 +84,7 @@ TEST_F(PlanetWorld, NoTurningWhileLockedOrDead) {
 
 TEST_F(PlanetWorld, ForceRotationTurnsAtOnce) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    Body b = addBody("Body", planet, BodySpec{.isPlayer = false});
+    Body b = addBody("Body", planet, BodyPlan{.isPlayer = false});
     vk::GameObject& aimObject = scene().createObject("Aim", b.gravity->graphicsTransform.get());
     b.gravity->aimRotationTransform = &aimObject.transform();
     b.gravity->forceRotation(135.0f, false);
@@ -97,7 +97,7 @@ TEST_F(PlanetWorld, ForceRotationTurnsAtOnce) {
 
 TEST_F(PlanetWorld, KnockbackSpinsAwayThenBrakes) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    Body b = addBody("Body", planet, BodySpec{.isPlayer = false});
+    Body b = addBody("Body", planet, BodyPlan{.isPlayer = false});
     b.character->knockbackMultiplier = 2.0f;
     b.character->customScaling = 4.0f;
     frames(6);
@@ -123,7 +123,7 @@ TEST_F(PlanetWorld, KnockbackSpinsAwayThenBrakes) {
 
 TEST_F(PlanetWorld, BackingAwayIgnoresInput) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    Body b = addBody("Body", planet, BodySpec{.isPlayer = false});
+    Body b = addBody("Body", planet, BodyPlan{.isPlayer = false});
     b.gravity->moveBackwards();
     EXPECT_TRUE(b.gravity->ignoreVelocity);
     vk::Vec3 expected = -b.gravity->graphicsTransform->right() * b.gravity->movementSpeed * 4.5f;
@@ -150,10 +150,10 @@ TEST_P(RunOver, SoldierUnderAMovingVehicleTakesOneDamage) {
         level->isArcade = true;
         level->arcadeType = LevelManager::ArcadeTypes::RIFLE;
     }
-    Body soldier = addBody("Soldier", planet, BodySpec{.isPlayer = c.victimIsPlayer, .hitpoints = 5.0f});
+    Body soldier = addBody("Soldier", planet, BodyPlan{.isPlayer = c.victimIsPlayer, .hitpoints = 5.0f});
     soldier.character->canBeRunOver = c.canBeRunOver;
     Body tank = addBody("Tank", planet,
-                        BodySpec{.isPlayer = c.driverIsPlayer, .type = Types::VEHICLE, .up = vk::Vec3(0, 1, -1)});
+                        BodyPlan{.isPlayer = c.driverIsPlayer, .type = Types::VEHICLE, .up = vk::Vec3(0, 1, -1)});
     auto* vehicle = tank.root->addComponent<Vehicle>();
     vehicle->hasDriver = c.hasDriver;
     tank.character->vehicle = vehicle;

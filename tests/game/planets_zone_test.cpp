@@ -84,7 +84,7 @@ TEST_F(PlanetWorld, SetUpSetsTheBallDownOnTheSurface) {
     int i = 0;
     for (Row r : {Row{kBallRadius, kPlanetRadius + kBallRadius}, Row{3.0f, kPlanetRadius + kBallRadius},
                   Row{10.5f, kPlanetRadius + 10.5f}}) {
-        Body b = makeBody("Body" + std::to_string(i++), planet, BodySpec{.up = vk::Vec3(1.0f, 0.5f, 0.0f)});
+        Body b = makeBody("Body" + std::to_string(i++), planet, BodyPlan{.up = vk::Vec3(1.0f, 0.5f, 0.0f)});
         vk::Vec3 up = glm::normalize(vk::Vec3(1.0f, 0.5f, 0.0f));
         b.rb->setPosition(up * (kPlanetRadius + r.height));
         b.gravity->setup();
@@ -105,7 +105,7 @@ class SurfaceGlue : public PlanetWorld, public ::testing::WithParamInterface<Glu
 TEST_P(SurfaceGlue, FastBallIsPutBackOnTheSurface) {
     const GlueCase& c = GetParam();
     Planet& planet = addPlanet(vk::Vec3(0.0f));
-    Body b = addBody("Body", planet, BodySpec{.up = vk::Vec3(0.2f, 1.0f, -0.3f)});
+    Body b = addBody("Body", planet, BodyPlan{.up = vk::Vec3(0.2f, 1.0f, -0.3f)});
     vk::Vec3 up = glm::normalize(vk::Vec3(0.2f, 1.0f, -0.3f));
     b.rb->setPosition(up * (kPlanetRadius + c.height));
     vk::Vec3 along = glm::normalize(glm::cross(up, vk::math::kRight));
@@ -163,7 +163,7 @@ TEST_P(UprightOnPlanet, GraphicsUpAlongTheNormalHeadingKept) {
     const UprightCase& c = GetParam();
     vk::Vec3 centre(3.0f, -2.0f, 5.0f);
     Planet& planet = addPlanet(centre);
-    Body b = addBody("Body", planet, BodySpec{.up = c.up});
+    Body b = addBody("Body", planet, BodyPlan{.up = c.up});
     vk::Transform& g = *b.gravity->graphicsTransform.get();
     g.setRotation(vk::math::lookRotation(c.forward, vk::math::kUp));
     b.gravity->lookAtPlanet();
