@@ -3,7 +3,6 @@
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
-#include "content/scenes/level_wiring.h"
 #include "content/scenes/sandbox.h"
 #include "content/scenes/startup_scenes.h"
 #include "content/scenes/test_figures.h"
@@ -14,7 +13,6 @@ void registerContent() {
     static bool done = false;
     if (done) return;
     done = true;
-    installLevelWiring();
     registerStartupScenes();
     registerSandboxScene();
     registerLevelPrefabs();

@@ -184,7 +184,7 @@ vk::GameObject* buildPlanet(vk::Scene& scene) {
     c->setRadius(kPlanetHitboxRadius);
     c->setIsTrigger(true);
 
-    levelWiring().planet(go, trigger, kPull);
+    wirePlanet(go, trigger, kPull);
     return &go;
 }
 

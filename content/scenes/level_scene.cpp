@@ -21,8 +21,6 @@
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_gradient.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -115,16 +113,6 @@ void buildSun(vk::Scene& scene, const LevelLook& look) {
     sun->shadowStrength = 0.7f;
 }
 
-vk::GameObject& buildHudCanvas(vk::Scene& scene) {
-    vk::GameObject& go = scene.createObject("UI");
-    go.addComponent<vk::ui::RectTransform>();
-    go.addComponent<vk::ui::Canvas>();
-    auto* scaler = go.addComponent<vk::ui::CanvasScaler>();
-    scaler->referenceResolution = {1280.0f, 720.0f};
-    scaler->matchWidthOrHeight = 0.5f;
-    return go;
-}
-
 }  // namespace
 
 Vec3 surfaceDirection(float polar, float azimuth) {
@@ -172,10 +160,10 @@ void buildLevelScene(vk::Scene& scene, const LevelLayout& layout) {
     // The player's character is made under this object at set-up, at the origin.
     parts.player = &scene.createObject("Player");
     parts.player->addComponent<Player>();
-    levelWiring().playerInput(*parts.player);
+    wirePlayerInput(*parts.player);
 
     parts.camera = &buildCamera(scene, layout);
     buildSun(scene, layout.look);
-    parts.ui = levelWiring().hud ? levelWiring().hud(scene) : &buildHudCanvas(scene);
-    levelWiring().controller(parts);
+    parts.ui = buildLevelHudCanvas(scene);
+    wireController(parts);
 }

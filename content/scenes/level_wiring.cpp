@@ -12,8 +12,6 @@
 #include "ui/LevelHud.h"
 #include "ui/UI_game.h"
 
-namespace {
-
 void wirePlanet(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull& pull) {
     auto* magnet = planet.addComponent<Magnet>();
     magnet->magnetForce = pull.magnetForce;
@@ -25,7 +23,7 @@ void wirePlanet(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull
 void wirePlayerInput(vk::GameObject& player) { player.addComponent<Movement>(); }
 
 // The HUD canvas of the level, with the touch sticks' input component.
-vk::GameObject* buildHud(vk::Scene& scene) {
+vk::GameObject* buildLevelHudCanvas(vk::Scene& scene) {
     UI_game* hud = ui::buildLevelHud(scene, [](vk::GameObject& stick) { return stick.addComponent<Joystick>(); });
     return hud ? &hud->gameObject() : nullptr;
 }
@@ -55,14 +53,4 @@ void wireController(const LevelSceneParts& parts) {
         lm->UI = parts.ui;
         lm->UI_game = parts.ui->getComponent<UI_game>();
     }
-}
-
-}  // namespace
-
-void installLevelWiring() {
-    LevelWiring& hooks = levelWiring();
-    hooks.planet = wirePlanet;
-    hooks.playerInput = wirePlayerInput;
-    hooks.hud = buildHud;
-    hooks.controller = wireController;
 }

@@ -1,9 +1,7 @@
 // The behaviour half of a level scene: the components whose code lives with
 // the level controller, the planets, the player's input and the HUD. The
 // scene and template builders build the world (meshes, colliders, holders,
-// markers) and hand each piece here to be given its behaviour; until
-// installLevelWiring() has run, the hooks add nothing, so a world can be
-// built and inspected on its own.
+// markers) and hand each piece here to be given its behaviour.
 #pragma once
 
 #include <vector>
@@ -28,19 +26,11 @@ struct LevelSceneParts {
     std::vector<vk::GameObject*> tutorialExtraObjects;
 };
 
-struct LevelWiring {
-    // A planet object and its hand-over trigger child.
-    void (*planet)(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull& pull);
-    // The object named "Player": its input.
-    void (*playerInput)(vk::GameObject& player);
-    // The HUD canvas; null: the scene builds a plain, empty canvas.
-    vk::GameObject* (*hud)(vk::Scene& scene);
-    // The level controller with its preset fields, and the HUD on its canvas.
-    void (*controller)(const LevelSceneParts& parts);
-};
-
-// The hooks in force (no-ops until installed).
-LevelWiring& levelWiring();
-// Installs the hooks that add the controller, the magnets, the hand-over
-// triggers, the input and the HUD.
-void installLevelWiring();
+// A planet object and its hand-over trigger child: the pull and the hand-over.
+void wirePlanet(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull& pull);
+// The object named "Player": its input.
+void wirePlayerInput(vk::GameObject& player);
+// The level's HUD canvas (with the touch sticks' input); its root object.
+vk::GameObject* buildLevelHudCanvas(vk::Scene& scene);
+// The level controller with its preset fields and its HUD.
+void wireController(const LevelSceneParts& parts);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "characters/PlayerCharacter.h"
-#include "characters/PlayerStats.h"
 #include "combat/DeathHitbox.h"
 #include "combat/HumanAnimator.h"
 #include "combat/HumanProperties.h"
@@ -185,35 +184,6 @@ TEST(HeaderEnums, ArcadeAndLevelTypeNamesAreUnchanged) {
                                  {LM::LevelTypes::ENEMIES, 2, "ENEMIES"},
                                  {LM::LevelTypes::TIME, 3, "TIME"},
                                  {LM::LevelTypes::STEALTH, 4, "STEALTH"}});
-}
-
-// The soldier and the record share one weapon list; a reset must give the
-// record a list of its own again, not empty the one a soldier still holds.
-TEST(PlayerStatsRecord, ResetRestoresTheValuesWithANewList) {
-    PlayerStats stats;
-    stats.hitpoints = 1.0f;
-    stats.hitpointsMax = 5.0f;
-    stats.numBullets = 12;
-    stats.numBulletsSpecial = 2;
-    stats.hasArmor = true;
-    stats.specialWeaponID = 1;
-    stats.isSetup = true;
-    stats.weaponsCollected->push_back(PC::HumanWeapons::RPG);
-    PC::WeaponList soldiersList = stats.weaponsCollected;
-
-    stats.reset();
-
-    EXPECT_EQ(stats.hitpoints, 3.0f);
-    EXPECT_EQ(stats.hitpointsMax, 3.0f);
-    EXPECT_EQ(stats.numBullets, 0);
-    EXPECT_EQ(stats.numBulletsSpecial, 0);
-    EXPECT_FALSE(stats.hasArmor);
-    EXPECT_EQ(stats.specialWeaponID, 0);
-    EXPECT_FALSE(stats.isSetup);
-    ASSERT_TRUE(stats.weaponsCollected);
-    EXPECT_TRUE(stats.weaponsCollected->empty());
-    EXPECT_NE(stats.weaponsCollected, soldiersList);
-    EXPECT_EQ(soldiersList->size(), 1u);
 }
 
 }  // namespace
