@@ -36,11 +36,17 @@ void Magnet::lateUpdate() {
         vk::Vec3 outward = offset / d;
         float realism = realismMode ? std::abs(d - (outerRadius + 2.0f * innerRadius)) / outerRadius : 1.0f;
 
+        vk::GameObject* parent = c->gameObject().parentObject();
+        GravityObject* owner = parent ? parent->getComponent<GravityObject>() : nullptr;
+        // A gravity body answers to its own planet alone. Pulled by two at
+        // once, the gap between neighbouring planets becomes a hollow that a
+        // spun ball, with no grip there, never climbs out of; its planet is
+        // handed over by the planet triggers instead, and it falls across.
+        if (owner && owner->planetMagnet && owner->planetMagnet.get() != this) continue;
+
         vk::Vec3 force;
         if (attract) {
             force = -outward * magnetForce * dt * realism;
-            vk::GameObject* parent = c->gameObject().parentObject();
-            GravityObject* owner = parent ? parent->getComponent<GravityObject>() : nullptr;
             if (owner && owner->infiniteGravity) force *= kInfiniteGravityFactor;
         } else {
             force = outward * magnetForce * realism;

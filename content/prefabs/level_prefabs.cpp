@@ -66,8 +66,8 @@ struct Palette {
 const Palette kPal;
 
 // Magnets: the default force, a pull that reaches 3.5 above the surface
-// (bullets, knocked bodies and the neighbour planet's near side in the
-// two-planet scene), none near the centre.
+// (bullets, knocked bodies, loose things), none near the centre. A gravity
+// body feels its own planet's pull only.
 constexpr PlanetPull kPull{1000.0f, 2.0f, 11.0f};
 
 // Each kind is modelled in round numbers and shrunk by its own factor to

@@ -15,9 +15,8 @@
 // 7.5 + h from a planet's centre, whatever planet it is.
 inline constexpr float kPlanetRadius = 7.5f;
 // The planet's hand-over trigger reaches this far from its centre: far
-// enough to hold a body standing on the planet, short enough that the
-// nearest point of a neighbour 16.6 away lies outside it (see the two-planet
-// scene).
+// enough to hold a body standing on the planet, and into the neck when a
+// neighbour is near (see the two-planet scene).
 inline constexpr float kPlanetHitboxRadius = 8.4f;
 // Obstacles are sunk this much into the ground so that their flat bases do
 // not show a seam over the planet's facets.

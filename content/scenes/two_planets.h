@@ -6,10 +6,12 @@
 #include "content/scenes/level_scene.h"
 
 inline constexpr const char* kTwoPlanetsScene = "Test/TWO_PLANETS";
-// Centre to centre: a 1.6 gap between the surfaces, narrower than two of a
-// body's balls, and each planet's hand-over trigger ends short of the other
-// planet's surface.
-inline constexpr float kTwoPlanetsDistance = 16.6f;
+// Centre to centre: a gap of 1 between the surfaces, wider than a soldier's
+// ball (none wedges in it) and close enough that a soldier near the neck
+// reaches into the neighbour's hand-over trigger: he is handed over there and
+// falls across. Having landed, he walks clear of the neck before he can be
+// handed back, as he is still inside the first planet's trigger.
+inline constexpr float kTwoPlanetsDistance = 16.0f;
 
 const LevelLayout& twoPlanetsLayout();
 void registerTwoPlanetsScene();

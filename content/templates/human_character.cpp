@@ -29,6 +29,10 @@ using vk::Vec3;
 // The ball the soldier rolls on; the figure stands on the planet's surface
 // with its feet this far below the ball's centre.
 constexpr float kBallRadius = 0.25f;
+// The ball is a sphere of radius 0.5 at half scale. The body spins it at its
+// speed times 1 / the ball's scale, so the pace over the ground is the speed
+// times the unscaled radius: 0.5 gives the soldier about 1.6 units a second.
+constexpr float kBallScale = 0.5f;
 // Degrees below the horizontal that the level camera looks (90: straight down).
 constexpr float kCameraPitch = 66.0f;
 // Height of the figure once the character's set-up has scaled it (1.8 x 0.45).
@@ -76,13 +80,14 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     vk::Transform& r = root.transform();
 
     vk::GameObject& ball = child(scene, r, "Ball").gameObject();
+    ball.transform().setLocalScale(Vec3(kBallScale));
     auto* sphere = ball.addComponent<vk::SphereCollider>();
-    sphere->setRadius(kBallRadius);
+    sphere->setRadius(kBallRadius / kBallScale);
     auto* rb = ball.addComponent<vk::Rigidbody>();
     rb->useGravity = false;
     rb->setMass(1.0f);
     // Seen only in tools: the body hides the ball's renderer at set-up.
-    meshOn(ball, vk::meshkit::icosphere(kBallRadius, 1), vk::makeMaterial("Ball", vk::hexColor(0x808080)));
+    meshOn(ball, vk::meshkit::icosphere(kBallRadius / kBallScale, 1), vk::makeMaterial("Ball", vk::hexColor(0x808080)));
     auto* gravityHitbox = ball.addComponent<GravityHitbox>();
 
     vk::Transform& graphics = child(scene, r, "Graphics");

@@ -209,27 +209,47 @@ TEST_F(ArcadeScenario, AWalkOfTwentySecondsGoesFarAndHugsThePlanet) {
     }
 }
 
-// Walking right from the start crosses the neck between the two planets: the
-// body changes planet on the way, to the second planet's pull.
-TEST_F(ArcadeScenario, AWalkAcrossTheGapHandsTheBodyOver) {
+// Walking right from the start leads to the neck between the two planets:
+// near it the body is handed over to the second planet, falls across the gap
+// and walks on there; walking back hands it back. It never hangs in the gap.
+TEST_F(ArcadeScenario, AWalkAcrossTheGapHandsTheBodyOverAndBack) {
     start(kTwoPlanetsScene);
     game->stepSeconds(0.5);
     ASSERT_EQ(level().magnetsOnLevel.size(), 2u);
     ASSERT_TRUE(body());
     ASSERT_EQ(playerReport().planet, 0);
+    Magnet* first = level().magnetsOnLevel[0].get();
     Magnet* second = level().magnetsOnLevel[1].get();
-    ASSERT_TRUE(second);
-    game->input().pressKey(vk::KeyCode::D);
-    int handedAt = -1;
-    for (int f = 0; f < framesFor(20.0) && handedAt < 0; ++f) {
-        game->stepFrames(1);
-        if (playerReport().planet == 1) handedAt = f;
-    }
+    ASSERT_TRUE(first && second);
+    auto heightOver = [&](Magnet* planet) {
+        return glm::distance(playerReport().position, planet->transform().position()) - kPlanetRadius;
+    };
+    auto walkUntilOn = [&](vk::KeyCode key, int planet) {
+        game->input().pressKey(key);
+        int handedAt = -1;
+        for (int f = 0; f < framesFor(20.0) && handedAt < 0; ++f) {
+            game->stepFrames(1);
+            if (playerReport().planet == planet) handedAt = f;
+        }
+        // Across and a few strides on.
+        game->stepSeconds(2.0);
+        game->input().releaseKey(key);
+        game->stepSeconds(1.0);
+        return handedAt;
+    };
+
+    int handedAt = walkUntilOn(vk::KeyCode::D, 1);
     ASSERT_GE(handedAt, 0) << "still on the first planet after 20 s";
     std::printf("[ hand-over ] after %.2f s of walking\n", handedAt * game->frameSeconds());
     EXPECT_EQ(body()->planetMagnet.get(), second);
     EXPECT_EQ(body()->planetTransform.get(), &second->transform());
     EXPECT_FLOAT_EQ(playerReport().planetRadius, kPlanetRadius);
+    EXPECT_NEAR(heightOver(second), 0.25f, 0.05f) << "not standing on the second planet";
+
+    // Back the way he came: right is left now that he stands the other way up.
+    ASSERT_GE(walkUntilOn(vk::KeyCode::A, 0), 0) << "never handed back to the first planet";
+    EXPECT_EQ(body()->planetMagnet.get(), first);
+    EXPECT_NEAR(heightOver(first), 0.25f, 0.05f) << "not standing on the first planet";
 }
 
 TEST_F(ArcadeScenario, RetryPutsTheLevelBackAsAtSetUp) {

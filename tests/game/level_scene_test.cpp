@@ -234,18 +234,16 @@ TEST(LevelPrefabs, FootprintsCoverTheColliders) {
 TEST(TwoPlanets, AreCloseEnoughToCrossAndHandOver) {
     const LevelLayout& layout = twoPlanetsLayout();
     ASSERT_EQ(layout.planets.size(), 2u);
+    const float ball = 0.25f;  // the soldier's
     float d = glm::distance(layout.planets[0].centre, layout.planets[1].centre);
     float gap = d - 2.0f * kPlanetRadius;
-    EXPECT_GT(gap, 0.0f) << "the planets must not touch";
-    EXPECT_LT(gap, 2.0f) << "too far to fall across";
-    // A body of ball radius up to 0.5 at the neck is still outside the other
-    // planet's trigger, and the triggers overlap in the gap, so a crossing
-    // body is handed over once, on the far side of the gap.
-    EXPECT_GT(d - kPlanetRadius - 0.5f, kPlanetHitboxRadius);
-    EXPECT_GT(2.0f * kPlanetHitboxRadius, d);
-    // Both pulls reach the middle of the gap.
-    EXPECT_GT(planetPull().outerRadius, d * 0.5f);
-    EXPECT_GT(d * 0.5f, planetPull().innerRadius);
+    // Wider than a ball, so none wedges between the planets; narrow enough to fall across.
+    EXPECT_GT(gap, 2.0f * ball);
+    EXPECT_LT(gap, 2.0f);
+    // Every planet's trigger holds a ball resting on it, and a ball resting
+    // at the neck reaches into the neighbour's: there it is handed over.
+    EXPECT_GT(kPlanetHitboxRadius, kPlanetRadius);
+    EXPECT_LT(d - (kPlanetRadius + ball), kPlanetHitboxRadius + ball);
 }
 
 // Every template the level's warm-up and the hazard spawner create.

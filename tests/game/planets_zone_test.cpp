@@ -141,6 +141,39 @@ TEST_F(PlanetWorld, BodyIsHandedOverToThePlanetWhoseZoneItEnters) {
     EXPECT_NEAR(glm::dot(b.gravity->graphicsTransform->up(), outward), 1.0f, 1e-3f);
 }
 
+// Two planets whose pulls both reach the gap between them: a body answers to
+// its own planet alone (pulled by both, the gap would hold it for good),
+// while a loose rigid body there feels both.
+TEST_F(PlanetWorld, ABodyFeelsOnlyItsOwnPlanetsPullALooseBallFeelsEvery) {
+    Planet& home = addPlanet(vk::Vec3(0.0f));
+    Planet& next = addPlanet(vk::Vec3(0.0f, 0.0f, 16.0f), 7.6f);
+    home.trigger->setRadius(7.6f);
+    Body b = addBody("Body", home);
+    frames(2);
+    ASSERT_EQ(b.gravity->planetMagnet.get(), home.magnet);
+
+    // Both in the middle of the gap, off the axis so the two pulls do not cancel.
+    const vk::Vec3 gap(0.0f, 1.0f, 8.0f);
+    b.rb->setPosition(gap);
+    b.rb->setVelocity(vk::Vec3(0.0f));
+    vk::GameObject& loose = scene().createObject("Loose");
+    loose.transform().setPosition(gap + vk::Vec3(3.0f, 0.0f, 0.0f));
+    loose.addComponent<vk::SphereCollider>()->setRadius(0.25f);
+    auto* looseRb = loose.addComponent<vk::Rigidbody>();
+    looseRb->useGravity = false;
+    frames(2, 0.02f);
+
+    // Halfway, the two pulls along the axis would cancel (0.4 each over the step).
+    EXPECT_LT(b.rb->velocity().z, -0.3f) << "pulled by the other planet too";
+    EXPECT_EQ(b.gravity->planetMagnet.get(), home.magnet);
+    // The loose ball sits halfway: the pulls along the axis cancel, both
+    // pull it towards the axis.
+    vk::Vec3 v = looseRb->velocity();
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+    EXPECT_LT(v.x, -0.1f);
+    (void)next;
+}
+
 TEST_F(PlanetWorld, ZoneIgnoresCollidersThatAreNoBody) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
     vk::GameObject& loose = scene().createObject("Loose");
