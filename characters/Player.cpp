@@ -25,8 +25,11 @@ void Player::setup() {
         vk::log::error("Player: no level controller to set the player up in");
         return;
     }
-    setupNewCharacter(m->levelCharacterStart, m->vehicleType, false, vk::Vec3{0.0f}, nullptr);
+    // The input first: the character's set-up inside takes its input from
+    // here, and without it the aim of the mouse and the right stick would be
+    // turned back to the walking direction every frame.
     movement = getComponent<Movement>();
+    setupNewCharacter(m->levelCharacterStart, m->vehicleType, false, vk::Vec3{0.0f}, nullptr);
     inited = true;
 }
 

@@ -252,6 +252,47 @@ TEST_F(ArcadeScenario, AWalkAcrossTheGapHandsTheBodyOverAndBack) {
     EXPECT_NEAR(heightOver(first), 0.25f, 0.05f) << "not standing on the first planet";
 }
 
+// The aim turns away from the walk: walking right with the mouse's aim
+// button held towards the lower left of the screen, or the pad's right stick
+// held that way, the soldier's aim swings round to it and stays there.
+TEST_F(ArcadeScenario, TheMouseAndTheRightStickAimAwayFromTheWalk) {
+    struct AimInput {
+        const char* name;
+        std::function<void(vk::ScriptedInput&)> hold;
+    };
+    const AimInput aims[] = {
+        {"mouse aim button",
+         [](auto& in) {
+             in.moveMouse({200.0f, 600.0f});
+             in.pressKey(vk::KeyCode::Mouse1);
+         }},
+        {"pad right stick",
+         [](auto& in) {
+             in.connectPad(0, "Test Pad");
+             in.setPadAxis(0, vk::PadAxis::RightX, -0.9f);
+             in.setPadAxis(0, vk::PadAxis::RightY, -0.9f);
+         }},
+    };
+    for (const AimInput& a : aims) {
+        SCOPED_TRACE(a.name);
+        start(kArcadeRifleScene);
+        game->stepSeconds(0.5);
+        ASSERT_TRUE(body());
+        game->input().pressKey(vk::KeyCode::D);
+        game->stepSeconds(0.5);
+        a.hold(game->input());
+        game->stepSeconds(1.0);
+        float gap = std::fabs(vk::math::deltaAngle(body()->lookAngle, body()->aimAngle));
+        EXPECT_GT(gap, 90.0f) << "aim " << body()->aimAngle << ", walking towards " << body()->lookAngle;
+        vk::Transform* aim = body()->aimRotationTransform.get();
+        ASSERT_TRUE(aim);
+        EXPECT_LT(std::fabs(vk::math::deltaAngle(aim->localEulerAngles().y, body()->aimAngle)), 10.0f)
+            << "the aim did not swing round";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ArcadeScenario, RetryPutsTheLevelBackAsAtSetUp) {
     struct Case {
         const char* name;
