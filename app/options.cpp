@@ -21,6 +21,8 @@ const char* kGameUsage =
     "  --seed N            seed the random generator, 0 to 18446744073709551615\n"
     "                      (default: the clock)\n"
     "  --scene NAME        start in the scene NAME instead of the splash screen\n"
+    "  --game-mode MODE    play under the rules of MODE: ARCADE, ARCADE_LEVELS (default)\n"
+    "                      or CAMPAIGN\n"
     "  --windowed | --fullscreen\n"
     "  --width W --height H  window size in pixels, 1 to 16384 each (default: 1280 x 720)\n"
     "  --screenshot FILE   write the last frame to FILE (PNG), with --frames\n"
@@ -139,6 +141,16 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
             double s = 0.0;
             if (!decimalNumber(a, *v, kMaxSeconds, &s, error)) return std::nullopt;
             o.seconds = s;
+        } else if (a == "--game-mode") {
+            const std::string* v = value("a game mode");
+            if (!v) return std::nullopt;
+            bool known = false;
+            for (const char* name : kGameModeNames) known = known || *v == name;
+            if (!known) {
+                *error = "--game-mode: \"" + *v + "\" is not a game mode (ARCADE, ARCADE_LEVELS or CAMPAIGN)";
+                return std::nullopt;
+            }
+            o.gameMode = *v;
         } else if (a == "--data-dir" || a == "--scene" || a == "--screenshot" || a == "--input" || a == "--record" ||
                    a == "--report") {
             const std::string* v = value(a == "--data-dir" ? "a folder" : a == "--scene" ? "a scene name" : "a file");

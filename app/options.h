@@ -25,11 +25,15 @@ struct GameOptions {
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string scene;  // start in this scene instead of the splash
+    std::string gameMode;  // one of kGameModeNames; empty: the game's default
     std::string screenshot;
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
 };
+
+// What --game-mode accepts, the game's own names of its modes.
+inline constexpr const char* kGameModeNames[] = {"ARCADE", "ARCADE_LEVELS", "CAMPAIGN"};
 
 // Parses argv; on a bad option returns nullopt and sets *error to one line
 // naming the option and the value given.

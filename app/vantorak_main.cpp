@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
     vk::log::info("vantorak {} starting, data folder {}, seed {}", VANTORAK_VERSION, dataDir.string(),
                   vk::Random::currentSeed());
 
+    if (options->gameMode == "ARCADE") GameManager::gameMode = GameManager::GameModes::ARCADE;
+    else if (options->gameMode == "ARCADE_LEVELS") GameManager::gameMode = GameManager::GameModes::ARCADE_LEVELS;
+    else if (options->gameMode == "CAMPAIGN") GameManager::gameMode = GameManager::GameModes::CAMPAIGN;
+
     findAssets(argv[0]);
     registerContent();
     std::string first = options->scene.empty() ? kSplashScene : options->scene;

@@ -84,4 +84,33 @@ TEST(GameUsageTest, NamesTheRangeOfEveryNumber) {
         EXPECT_NE(usage.find(range), std::string::npos) << range;
 }
 
+
+// --game-mode takes the game's names of its modes and nothing else.
+struct ModeRow {
+    std::vector<std::string> args;
+    std::string mode;     // parsed, when accepted
+    std::string message;  // the error line, when refused
+};
+
+class GameModeOptionTest : public ::testing::TestWithParam<ModeRow> {};
+
+TEST_P(GameModeOptionTest, TakesAModeByItsNameOrRefusesIt) {
+    const ModeRow& row = GetParam();
+    std::string error;
+    auto o = parseGameOptions(row.args, &error);
+    ASSERT_EQ(o.has_value(), row.message.empty()) << error;
+    if (o) EXPECT_EQ(o->gameMode, row.mode);
+    else EXPECT_EQ(error, row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GameModeOptionTest, ::testing::Values(
+    ModeRow{{}, "", ""},
+    ModeRow{{"--game-mode", "CAMPAIGN"}, "CAMPAIGN", ""},
+    ModeRow{{"--game-mode", "ARCADE"}, "ARCADE", ""},
+    ModeRow{{"--game-mode", "ARCADE_LEVELS", "--scene", "X"}, "ARCADE_LEVELS", ""},
+    ModeRow{{"--game-mode", "campaign"}, "",
+            "--game-mode: \"campaign\" is not a game mode (ARCADE, ARCADE_LEVELS or CAMPAIGN)"},
+    ModeRow{{"--game-mode", ""}, "", "--game-mode: \"\" is not a game mode (ARCADE, ARCADE_LEVELS or CAMPAIGN)"},
+    ModeRow{{"--game-mode"}, "", "--game-mode needs a game mode"}));
+
 }  // namespace
