@@ -215,6 +215,9 @@ public:
     // 0: not registered.
     int levelReportSource = 0;
     int playerReportSource = 0;
+    // Enemies killed since the program started, under any rules: the run
+    // report's count (levels come and go within one run).
+    static inline int32_t enemiesKilledInRun = 0;
     void registerReportSources();
     void removeReportSources();
 

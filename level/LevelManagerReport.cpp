@@ -8,6 +8,7 @@
 #include "planets/GravityObject.h"
 #include "planets/Magnet.h"
 #include "platform/core/run_report.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 
@@ -36,7 +37,11 @@ void LevelManager::registerReportSources() {
     levelReportSource = vk::ReportSources::addLevelSource([self]() -> std::optional<vk::LevelReport> {
         const LevelManager* lm = self.get();
         if (!lm) return std::nullopt;
-        return vk::LevelReport{lm->gameStarted, lm->isGameOver, lm->timePassed, lm->score, lm->currentWaveNumber};
+        vk::LevelReport r{lm->gameStarted, lm->isGameOver, lm->timePassed, lm->score, lm->currentWaveNumber};
+        for (const PlayerCharacter* c : lm->gameObject().scene().findObjectsOfType<PlayerCharacter>())
+            if (c && !c->isPlayer && c->isAlive) ++r.enemiesAlive;
+        r.enemiesKilled = enemiesKilledInRun;
+        return r;
     });
     playerReportSource = vk::ReportSources::addPlayerSource([self]() -> std::optional<vk::PlayerReport> {
         const LevelManager* lm = self.get();
@@ -47,6 +52,9 @@ void LevelManager::registerReportSources() {
         r.hitpoints = pc->hitpoints;
         r.hitpointsMax = pc->hitpointsMax;
         r.isAlive = pc->isAlive;
+        r.weapon = std::string(enumName(pc->humanWeapon));
+        r.ammo = pc->numBullets;
+        r.ammoSpecial = pc->numBulletsSpecial;
         const GravityObject* body = pc->gravityObject.get();
         const vk::Transform* ball = body ? body->physicsTransform.get() : nullptr;
         r.position = ball ? ball->position() : pc->transform().position();

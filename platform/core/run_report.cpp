@@ -93,7 +93,10 @@ std::string RunReport::toJson(bool withFrameCost) const {
                       {"isGameOver", level->isGameOver},
                       {"timePassed", shortest(level->timePassed)},
                       {"score", shortest(level->score)},
-                      {"currentWaveNumber", level->currentWaveNumber}};
+                      {"currentWaveNumber", level->currentWaveNumber},
+                      {"enemiesAlive", level->enemiesAlive},
+                      {"enemiesKilled", level->enemiesKilled},
+                      {"bulletsAlive", level->bulletsAlive}};
     } else {
         j["level"] = nullptr;
     }
@@ -107,7 +110,10 @@ std::string RunReport::toJson(bool withFrameCost) const {
                        {"planet", p.planet},
                        {"planetRadius", shortest(p.planetRadius)},
                        {"distanceFromCentre", shortest(p.distanceFromCentre)},
-                       {"pathLength", shortest(p.pathLength)}};
+                       {"pathLength", shortest(p.pathLength)},
+                       {"weapon", p.weapon},
+                       {"ammo", p.ammo},
+                       {"ammoSpecial", p.ammoSpecial}};
     } else {
         j["player"] = nullptr;
     }

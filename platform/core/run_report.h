@@ -35,6 +35,9 @@ struct LevelReport {
     float timePassed = 0.0f;
     float score = 0.0f;
     int currentWaveNumber = 0;
+    int enemiesAlive = 0;
+    int enemiesKilled = 0;  // during the run, under any rules
+    int bulletsAlive = 0;
 };
 
 struct PlayerReport {
@@ -47,6 +50,9 @@ struct PlayerReport {
     float planetRadius = 0.0f;
     float distanceFromCentre = 0.0f;
     float pathLength = 0.0f;  // filled in by the recorder; sources leave it
+    std::string weapon;  // the enumeration's name of the weapon in hand
+    int ammo = 0;         // -1: unlimited
+    int ammoSpecial = 0;  // -1: unlimited
 };
 
 struct FrameCost {

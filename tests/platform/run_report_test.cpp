@@ -47,16 +47,19 @@ TEST(RunReport, KeysAreExactlyTheOnesToolsRead) {
     r.seed = 18446744073709551615ull;
     r.frames = 1200;
     r.seconds = 20.0;
-    r.level = vk::LevelReport{true, false, 12.5f, 300, 2};
-    r.player = vk::PlayerReport{"SOLDIER", 80.0f, 100.0f, true, {1.0f, 7.5f, -2.0f}, 1, 7.5f, 7.85f, 42.0f};
+    r.level = vk::LevelReport{true, false, 12.5f, 300, 2, 4, 7, 12};
+    r.player = vk::PlayerReport{"SOLDIER", 80.0f, 100.0f, true, {1.0f, 7.5f, -2.0f}, 1, 7.5f, 7.85f, 42.0f,
+                                "ASSAULT_RIFLE", -1, 3};
     r.frameCost = {1.5, 1.25, 4.0};
     auto j = nlohmann::ordered_json::parse(r.toJson());
     EXPECT_EQ(keysOf(j), (std::vector<std::string>{"scene", "seed", "frames", "seconds", "level", "player", "frameCost"}));
     EXPECT_EQ(keysOf(j["level"]),
-              (std::vector<std::string>{"gameStarted", "isGameOver", "timePassed", "score", "currentWaveNumber"}));
+              (std::vector<std::string>{"gameStarted", "isGameOver", "timePassed", "score", "currentWaveNumber",
+                                        "enemiesAlive", "enemiesKilled", "bulletsAlive"}));
     EXPECT_EQ(keysOf(j["player"]),
               (std::vector<std::string>{"characterType", "hitpoints", "hitpointsMax", "isAlive", "position", "planet",
-                                        "planetRadius", "distanceFromCentre", "pathLength"}));
+                                        "planetRadius", "distanceFromCentre", "pathLength", "weapon", "ammo",
+                                        "ammoSpecial"}));
     EXPECT_EQ(keysOf(j["frameCost"]), (std::vector<std::string>{"meanMs", "p50Ms", "p99Ms"}));
     EXPECT_EQ(j["scene"], "Scenes/ARCADE/ARCADE_RIFLE");
     EXPECT_EQ(j["seed"].get<uint64_t>(), 18446744073709551615ull) << "the whole seed, not a double's approximation";
@@ -69,6 +72,11 @@ TEST(RunReport, KeysAreExactlyTheOnesToolsRead) {
     EXPECT_EQ(j["player"]["position"], json::parse("[1.0, 7.5, -2.0]"));
     EXPECT_EQ(j["player"]["planet"], 1);
     EXPECT_EQ(j["player"]["pathLength"], 42.0);
+    EXPECT_EQ(j["level"]["enemiesKilled"], 7);
+    EXPECT_EQ(j["level"]["bulletsAlive"], 12);
+    EXPECT_EQ(j["player"]["weapon"], "ASSAULT_RIFLE");
+    EXPECT_EQ(j["player"]["ammo"], -1);
+    EXPECT_EQ(j["player"]["ammoSpecial"], 3);
     EXPECT_EQ(j["frameCost"]["p99Ms"], 4.0);
 
     auto without = nlohmann::ordered_json::parse(r.toJson(false));
