@@ -4,6 +4,7 @@
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
 #include "content/scenes/sandbox.h"
+#include "content/scenes/skirmish.h"
 #include "content/scenes/startup_scenes.h"
 #include "content/scenes/test_figures.h"
 #include "content/scenes/two_planets.h"
@@ -19,6 +20,7 @@ void registerContent() {
     registerPlaceholderPrefabs();
     registerArcadeRifleScene();
     registerTwoPlanetsScene();
+    registerSkirmishScene();
     registerTestFiguresScene();
     registerHumanFigureTemplates();
     registerHumanCharacterTemplate();

@@ -8,8 +8,10 @@
 #include "characters/Player.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/scenes/level_wiring.h"
+#include "content/templates/human_templates.h"
 #include "level/GameArea.h"
 #include "level/SpawnPoint.h"
+#include "planets/Waypoint.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/gameobject.h"
 #include "platform/log.h"
@@ -77,6 +79,38 @@ void place(const SurfacePlacement& p, const Vec3& centre, const Holders& holders
     if (!go) return;
     go->transform().setLocalScale(Vec3(p.scale));
     if (auto* sp = go->getComponent<SpawnPoint>()) sp->ID = spawnId++;
+}
+
+// An enemy soldier from the character template, standing on the surface
+// with his ball at rest on it, under the game area's enemy holder; his route
+// as waypoints under `waypoints`, the first one where he starts.
+void placeEnemy(const EnemyPlacement& e, const Vec3& centre, const Holders& holders, vk::Transform& waypoints,
+                int index) {
+    const float ballHeight = kSurfaceBelowOrigin;
+    Vec3 at = centre + surfaceDirection(e.polar, e.azimuth) * ballHeight;
+    vk::GameObject* go = vk::Resources::instantiate(kHumanCharacterTemplate, at,
+                                                    surfaceRotation(e.polar, e.azimuth, e.heading),
+                                                    holders.area->enemyObjects.get())
+                             .get();
+    if (!go) return;
+    go->name = "Enemy " + std::to_string(index + 1);
+    auto* pc = go->getComponent<PlayerCharacter>();
+    if (!pc) return;
+    pc->isPlayer = false;
+    pc->humanWeapon = e.weapon;
+    pc->reverseRoute = e.reverseRoute;
+    auto addPoint = [&](float polar, float azimuth, float stop, int n) {
+        vk::GameObject& w = waypoints.gameObject().scene().createObject(
+            go->name + " waypoint " + std::to_string(n), &waypoints);
+        w.transform().setPosition(centre + surfaceDirection(polar, azimuth) * ballHeight);
+        w.transform().setRotation(surfaceRotation(polar, azimuth, 0.0f));
+        auto* wp = w.addComponent<Waypoint>();
+        wp->stopDuration = stop;
+        pc->waypoints.emplace_back(wp);
+    };
+    addPoint(e.polar, e.azimuth, 0.0f, 0);
+    for (size_t i = 0; i < e.route.size(); ++i)
+        addPoint(e.route[i].polar, e.route[i].azimuth, e.route[i].stopDuration, static_cast<int>(i + 1));
 }
 
 vk::Camera& buildCamera(vk::Scene& scene, const LevelLayout& layout) {
@@ -156,14 +190,23 @@ void buildLevelScene(vk::Scene& scene, const LevelLayout& layout) {
     int spawnId = 0;
     for (const PlanetLayout& planet : layout.planets)
         for (const SurfacePlacement& p : planet.placements) place(p, planet.centre, holders, spawnId);
+    vk::Transform* waypoints = nullptr;
+    int enemyIndex = 0;
+    for (const PlanetLayout& planet : layout.planets)
+        for (const EnemyPlacement& e : planet.enemies) {
+            if (!waypoints) waypoints = &scene.createObject("Waypoints").transform();
+            placeEnemy(e, planet.centre, holders, *waypoints, enemyIndex++);
+        }
 
     // The player's character is made under this object at set-up, at the origin.
-    parts.player = &scene.createObject("Player");
+    // A campaign level sets up every body under the game area, the player's
+    // among them; an arcade level sets the player's up itself.
+    parts.player = &scene.createObject("Player", layout.preset.isArcade ? nullptr : &holders.area->transform());
     parts.player->addComponent<Player>();
     wirePlayerInput(*parts.player);
 
     parts.camera = &buildCamera(scene, layout);
     buildSun(scene, layout.look);
     parts.ui = buildLevelHudCanvas(scene);
-    wireController(parts);
+    wireController(parts, layout.preset);
 }

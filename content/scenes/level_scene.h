@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/PlayerCharacter.h"
+#include "level/LevelManager.h"
 #include "platform/core/math.h"
 #include "platform/render/color.h"
 
@@ -33,9 +35,38 @@ struct SurfacePlacement {
 // origin: a ball of the soldier's radius at the origin rests on the surface.
 inline constexpr float kSurfaceBelowOrigin = 7.75f;
 
+// A point of an enemy's patrol route, on the same planet as the enemy.
+struct RoutePoint {
+    float polar;
+    float azimuth;
+    float stopDuration = 0.0f;  // seconds the enemy waits there
+};
+
+// An enemy soldier placed by hand (campaign-style levels): where he stands,
+// what he carries and the route he walks. His first waypoint is his start;
+// `route` lists the ones after it.
+struct EnemyPlacement {
+    float polar;
+    float azimuth;
+    float heading;
+    PlayerCharacter::HumanWeapons weapon;
+    std::vector<RoutePoint> route;
+    bool reverseRoute = false;
+};
+
 struct PlanetLayout {
     vk::Vec3 centre{0.0f};
     std::vector<SurfacePlacement> placements;
+    std::vector<EnemyPlacement> enemies;
+};
+
+// The level controller's preset fields that differ between our levels.
+struct LevelPreset {
+    bool isArcade = true;
+    LevelManager::ArcadeTypes arcadeType = LevelManager::ArcadeTypes::RIFLE;
+    LevelManager::GameTypes gameType = LevelManager::GameTypes::ARCADE;
+    std::string levelID;
+    PlayerCharacter::HumanWeapons levelWeaponStart = PlayerCharacter::HumanWeapons::ASSAULT_RIFLE;
 };
 
 struct LevelLook {
@@ -60,6 +91,7 @@ struct LevelLayout {
     float cameraFieldOfView = 36.0f;
     // Zero: the main planet's outward normal under the camera.
     vk::Vec3 cameraUp{0.0f};
+    LevelPreset preset;
 };
 
 // The unit direction of a placement from its planet's centre.

@@ -3,6 +3,7 @@
 #include "characters/Joystick.h"
 #include "characters/Movement.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/scenes/level_scene.h"
 #include "level/LevelManager.h"
 #include "planets/Magnet.h"
 #include "planets/PlanetHitbox.h"
@@ -28,20 +29,21 @@ vk::GameObject* buildLevelHudCanvas(vk::Scene& scene) {
     return hud ? &hud->gameObject() : nullptr;
 }
 
-// The rifle arcade's preset fields; a slippery material for obstacles so
+// The level's preset fields; a slippery material for obstacles so
 // bodies slide along walls instead of sticking, and a grippy one for the
 // balls so their spin turns into travel.
-void wireController(const LevelSceneParts& parts) {
+void wireController(const LevelSceneParts& parts, const LevelPreset& preset) {
     if (!parts.controller) return;
     auto* lm = parts.controller->addComponent<LevelManager>();
     lm->garbageObjects = parts.garbageObjects;
     lm->camera = parts.camera;
     if (parts.defaultPlanet) lm->defaultPlanet = *parts.defaultPlanet;
     for (vk::GameObject* go : parts.tutorialExtraObjects) lm->tutorialExtraObjects.emplace_back(go);
-    lm->isArcade = true;
-    lm->arcadeType = LevelManager::ArcadeTypes::RIFLE;
-    lm->gameType = LevelManager::GameTypes::ARCADE;
-    lm->levelWeaponStart = PlayerCharacter::HumanWeapons::ASSAULT_RIFLE;
+    lm->isArcade = preset.isArcade;
+    lm->arcadeType = preset.arcadeType;
+    lm->gameType = preset.gameType;
+    lm->levelID = preset.levelID;
+    lm->levelWeaponStart = preset.levelWeaponStart;
     lm->levelCharacterStart = PlayerCharacter::CharacterTypes::HUMAN;
     lm->playerStartRotation = 0.0f;
     lm->startAmmo = -1;

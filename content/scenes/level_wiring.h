@@ -14,6 +14,7 @@ class Transform;
 }  // namespace vk
 
 struct PlanetPull;
+struct LevelPreset;
 
 // What a level scene hands its controller: the objects its preset fields name.
 struct LevelSceneParts {
@@ -33,4 +34,4 @@ void wirePlayerInput(vk::GameObject& player);
 // The level's HUD canvas (with the touch sticks' input); its root object.
 vk::GameObject* buildLevelHudCanvas(vk::Scene& scene);
 // The level controller with its preset fields and its HUD.
-void wireController(const LevelSceneParts& parts);
+void wireController(const LevelSceneParts& parts, const LevelPreset& preset);

@@ -80,16 +80,7 @@ protected:
     void writeRecord(bool tutorialDone) {
         GameManager::fileLocation = (dir.path() / "player_arcade2.dat").string();
         std::filesystem::remove(GameManager::fileLocation);
-        if (!tutorialDone) return;
-        GameManager::Load();
-        ASSERT_TRUE(GameManager::playerData);
-        TutorialsData& t = GameManager::playerData->TutorialsData;
-        for (bool* done : {&t.basicTutorialCompleted, &t.nukeTutorialCompleted, &t.upgradeTutorialCompleted,
-                           &t.joystickAimTutorialCompleted, &t.grenadeTutorialCompleted, &t.spawnTutorialCompleted,
-                           &t.freezeTutorialCompleted})
-            *done = true;
-        GameManager::Save();
-        GameManager::playerData.reset();
+        if (tutorialDone) saveRecordWithTutorialsDone();
     }
 
     // The scene loaded on a record with its tutorials done.

@@ -42,6 +42,20 @@ protected:
 
     std::filesystem::path savePath() const { return GameManager::fileLocation; }
 
+    // A record on disk whose tutorials are all done, read by a level's own
+    // start-up as a player's would be (the level then plays no tutorial).
+    void saveRecordWithTutorialsDone() {
+        GameManager::Load();
+        ASSERT_TRUE(GameManager::playerData);
+        TutorialsData& t = GameManager::playerData->TutorialsData;
+        for (bool* done : {&t.basicTutorialCompleted, &t.nukeTutorialCompleted, &t.upgradeTutorialCompleted,
+                           &t.joystickAimTutorialCompleted, &t.grenadeTutorialCompleted, &t.spawnTutorialCompleted,
+                           &t.freezeTutorialCompleted})
+            *done = true;
+        GameManager::Save();
+        GameManager::playerData.reset();
+    }
+
     testing_support::TempDir dir;
     std::shared_ptr<vk::ScriptedHttpClient> http;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
+#include "content/scenes/skirmish.h"
 #include "content/scenes/two_planets.h"
 #include "level/CrateSpawningArea.h"
 #include "level/GameArea.h"
@@ -45,6 +48,7 @@ struct SceneCase {
 const SceneCase kScenes[] = {
     {kArcadeRifleScene, arcadeRifleLayout},
     {kTwoPlanetsScene, twoPlanetsLayout},
+    {kSkirmishScene, skirmishLayout},
 };
 
 // A level scene loaded into a bare engine: its world only, a frame run so
@@ -161,7 +165,10 @@ TEST_P(LevelScene, EveryObstacleStandsUprightOnTheSurfaceWithItsCollider) {
 
 TEST_P(LevelScene, SpawnPointsAndCrateAreasLieOnTheSurface) {
     auto points = scene().findObjectsOfType<SpawnPoint>();
-    EXPECT_FALSE(points.empty());
+    size_t placed = 0;
+    for (const PlanetLayout& p : GetParam().layout().planets)
+        for (const SurfacePlacement& s : p.placements) placed += std::string_view(s.prefab) == kSpawnPointPrefab;
+    EXPECT_EQ(points.size(), placed);
     std::vector<bool> seen(points.size(), false);
     for (SpawnPoint* sp : points) {
         expectOnSurface(sp->transform(), 0.0f, "spawn point " + std::to_string(sp->ID));
@@ -210,7 +217,10 @@ TEST_P(LevelScene, PlacementsKeepClearOfEachOtherAndOfTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelScene, ::testing::ValuesIn(kScenes),
-                         [](const auto& info) { return std::string(info.param.name == kArcadeRifleScene ? "Rifle" : "TwoPlanets"); });
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             return name.substr(name.rfind('/') + 1);
+                         });
 
 // Each kind's footprint covers its collider on the ground, so spacing by
 // footprints keeps the colliders apart.

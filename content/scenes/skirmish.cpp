@@ -1,0 +1,87 @@
+#include "content/scenes/skirmish.h"
+
+#include "content/prefabs/level_prefabs.h"
+#include "platform/core/scene_manager.h"
+
+namespace {
+
+using W = PlayerCharacter::HumanWeapons;
+
+constexpr const char* HOUSE = "prefabs/Level/HOUSE";
+constexpr const char* BUNKER = "prefabs/Level/BUNKER";
+constexpr const char* BOX = "prefabs/Level/BOX";
+constexpr const char* BARREL = kBarrelPrefab;
+constexpr const char* ROCK = "prefabs/Level/ROCK";
+constexpr const char* TREE_PINE = "prefabs/Level/TREE_PINE";
+constexpr const char* TREE_ROUND = "prefabs/Level/TREE_ROUND";
+
+// Straight ahead from the start is azimuth 0: the soldier walks the great
+// circle through +Z at about 1.6 units a second, 6 degrees of arc a second.
+// The enemies stand by that line one behind the other, 7 to 19 seconds'
+// walk away, each patrolling a short beat across it, so a player who only
+// walks forward meets the knife first, then the pistol, the rifle and the
+// rocket launcher. Cover of every kind flanks the line; barrels stand in
+// pairs so that one sets off the other.
+LevelLayout makeLayout() {
+    LevelLayout l;
+    PlanetLayout planet;
+    planet.centre = {0.0f, -kSurfaceBelowOrigin, 0.0f};
+    planet.placements = {
+        {TREE_PINE, 24.0f, 60.0f},
+        {TREE_ROUND, 24.0f, -70.0f},
+        {BOX, 28.0f, 22.0f, 20.0f},
+        {BOX, 31.0f, 32.0f, 50.0f, 0.9f},
+        {ROCK, 36.0f, -20.0f, 40.0f},
+        {BARREL, 48.0f, 16.0f},
+        {BARREL, 50.0f, 23.0f},
+        {HOUSE, 60.0f, -28.0f, 90.0f},
+        {TREE_PINE, 66.0f, 26.0f, 0.0f, 1.2f},
+        {BUNKER, 82.0f, 20.0f, 180.0f},
+        {ROCK, 90.0f, -18.0f, 10.0f, 1.1f},
+        {BOX, 100.0f, 16.0f},
+        {TREE_ROUND, 108.0f, -22.0f},
+        {BARREL, 116.0f, 12.0f},
+        {BARREL, 118.0f, 19.0f},
+        {HOUSE, 132.0f, 26.0f, 200.0f},
+        {TREE_PINE, 140.0f, -24.0f},
+        {ROCK, 160.0f, 30.0f},
+        {TREE_ROUND, 165.0f, -40.0f},
+        // Behind the start.
+        {BUNKER, 40.0f, 180.0f, 0.0f},
+        {TREE_PINE, 30.0f, 150.0f},
+        {ROCK, 32.0f, 220.0f, 70.0f},
+    };
+    planet.enemies = {
+        {42.0f, 6.0f, 180.0f, W::MELEE_1, {{42.0f, -10.0f, 1.0f}}, true},
+        {70.0f, -6.0f, 180.0f, W::PISTOL, {{70.0f, 12.0f, 1.5f}}, true},
+        {95.0f, 4.0f, 180.0f, W::ASSAULT_RIFLE, {{96.0f, -12.0f, 1.0f}, {102.0f, 6.0f, 0.5f}}, false},
+        {125.0f, -4.0f, 180.0f, W::RPG, {{125.0f, 12.0f, 2.0f}}, true},
+    };
+    l.planets = {planet};
+    l.look = {
+        {0.3f, -0.8f, 0.5f},
+        {1.0f, 0.94f, 0.84f, 1.0f},
+        1.0f,
+        {0.4f, 0.43f, 0.52f, 1.0f},
+        {0.25f, 0.42f, 0.72f, 1.0f},
+        {0.78f, 0.86f, 0.94f, 1.0f},
+        {0.92f, 0.82f, 0.7f, 1.0f},
+    };
+    l.cameraPosition = {0.0f, 16.2f - kSurfaceBelowOrigin, -4.4f};
+    l.cameraTarget = {0.0f, 7.6f - kSurfaceBelowOrigin, 1.8f};
+    l.preset.isArcade = false;
+    l.preset.gameType = LevelManager::GameTypes::CAMPAIGN;
+    l.preset.levelID = kSkirmishLevelID;
+    return l;
+}
+
+}  // namespace
+
+const LevelLayout& skirmishLayout() {
+    static const LevelLayout layout = makeLayout();
+    return layout;
+}
+
+void registerSkirmishScene() {
+    vk::SceneManager::registerScene(kSkirmishScene, [](vk::Scene& scene) { buildLevelScene(scene, skirmishLayout()); });
+}
