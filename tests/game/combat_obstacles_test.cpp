@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/DestroyObjects.h"
 #include "combat/ObstacleHitbox.h"
 #include "combat/Vehicle.h"
 #include "level/ItemSpawner.h"
@@ -404,6 +405,29 @@ TEST_F(ObstacleTest, ABreakableObstacleEnteringATriggerObstacleBreaks) {
         EXPECT_EQ(entering.isDestroyed, r.expectDestroyed) << x;
     }
     EXPECT_FALSE(trigger.isDestroyed);
+}
+
+// A clean-up volume takes away whatever falls into it, and only that.
+TEST_F(ObstacleTest, ACleanUpVolumeDestroysWhatEntersIt) {
+    vk::GameObject& volume = scene().createObject("CleanUp");
+    volume.transform().setPosition(kRow);
+    auto* zone = volume.addComponent<vk::SphereCollider>();
+    zone->setRadius(1.0f);
+    zone->setIsTrigger(true);
+    volume.addComponent<DestroyObjects>();
+    auto dropped = [&](const vk::Vec3& at) {
+        vk::GameObject& go = scene().createObject("Dropped");
+        go.transform().setPosition(at);
+        go.addComponent<vk::SphereCollider>()->setRadius(0.1f);
+        go.addComponent<vk::Rigidbody>()->useGravity = false;
+        return vk::Ref<vk::GameObject>(&go);
+    };
+    vk::Ref<vk::GameObject> inside = dropped(kRow);
+    vk::Ref<vk::GameObject> outside = dropped(kRow + vk::Vec3(5.0f, 0.0f, 0.0f));
+    frames(4);
+    EXPECT_EQ(inside.get(), nullptr);
+    EXPECT_NE(outside.get(), nullptr);
+    EXPECT_NE(vk::Ref<vk::GameObject>(&volume).get(), nullptr);
 }
 
 }  // namespace
