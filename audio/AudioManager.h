@@ -22,4 +22,6 @@ public:
     void onDestroy() override;
 
     void playMusic(MusicTracks track);
+    // An interface sound; comboValue has no effect (callers pass -1).
+    void playSound(SoundFiles id, float pitchValue, int comboValue);
 };

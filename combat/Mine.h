@@ -7,4 +7,6 @@
 class Mine : public vk::Component {
 public:
     void triggerMine();
+    // Sets the mine off now: an explosion nearby reached it.
+    void explodeMine();
 };

@@ -4,3 +4,4 @@
 #include "platform/log.h"
 
 void Mine::triggerMine() { vk::log::debug("triggerMine stand-in"); }
+void Mine::explodeMine() { vk::log::debug("explodeMine stand-in"); }

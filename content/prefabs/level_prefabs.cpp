@@ -58,6 +58,8 @@ struct Palette {
     Color pineDark = hexColor(0x25643a);
     Color leaf = hexColor(0x4f9640);
     Color leafLight = hexColor(0x67ab4a);
+    Color crate = hexColor(0x7d8a4a);
+    Color crateDark = hexColor(0x5c6636);
     Color barrel = hexColor(0xc8382e);
     Color barrelBand = hexColor(0x3b3b3f);
     Color pad = hexColor(0xd9c58f);
@@ -86,6 +88,7 @@ constexpr std::array kKinds{
     ObstacleKind{"prefabs/Level/HOUSE", 1.45f * kHouseScale, ObstacleHolder::Level},
     ObstacleKind{"prefabs/Level/BUNKER", 1.1f * kBunkerScale, ObstacleHolder::Level},
     ObstacleKind{"prefabs/Level/BOX", 0.6f * kBoxScale, ObstacleHolder::Level},
+    ObstacleKind{"prefabs/Level/CRATE", 0.55f * kBoxScale, ObstacleHolder::Level},
     ObstacleKind{kBarrelPrefab, 0.4f * kBarrelScale, ObstacleHolder::Level},
     ObstacleKind{"prefabs/Level/ROCK", 0.95f * kRockScale, ObstacleHolder::Nature},
     ObstacleKind{"prefabs/Level/TREE_PINE", 0.75f * kTreeScale, ObstacleHolder::Nature},
@@ -259,6 +262,32 @@ vk::GameObject* buildBox(vk::Scene& scene) {
     return &root;
 }
 
+// A painted supply crate: two hits break it, and the player's auto-aim may
+// pick it, as the crates worth shooting open for what is inside.
+vk::GameObject* buildCrate(vk::Scene& scene) {
+    vk::GameObject& root = obstacleRoot(scene, "Crate");
+    vk::GameObject& m = model(root, kBoxScale);
+    const Vec3 size{0.7f, 0.9f, 0.7f};
+    part(m, "Body", cached("crate.body", [] {
+             return vk::meshkit::box({0.7f, 0.9f, 0.7f}, {kPal.crate, shade(kPal.crate, 0.9f), shade(kPal.crate, 1.06f),
+                                                         kPal.crateDark, kPal.crate, shade(kPal.crate, 0.9f)});
+         }),
+         {0.0f, size.y * 0.5f, 0.0f});
+    auto band = [] { return vk::meshkit::box({0.74f, 0.1f, 0.74f}, {kPal.barrelBand}); };
+    part(m, "BandLow", cached("crate.band", band), {0.0f, 0.12f, 0.0f});
+    part(m, "BandHigh", cached("crate.band", band), {0.0f, 0.78f, 0.0f});
+    part(m, "Lid", cached("crate.lid", [] { return vk::meshkit::box({0.6f, 0.05f, 0.6f}, {kPal.crateDark}); }),
+         {0.0f, 0.925f, 0.0f});
+    boxCollider(root, size, kBoxScale);
+    ObstacleHitbox& h = hitbox(root);
+    h.isDestructable = true;
+    h.hitpoints = 2.0f;
+    h.blockVision = false;
+    h.willTriggerAim = true;
+    h.explosionType = ExplosionEffect::ExplosionTypes::BOX;
+    return &root;
+}
+
 vk::GameObject* buildBarrel(vk::Scene& scene) {
     vk::GameObject& root = obstacleRoot(scene, "Barrel");
     vk::GameObject& m = model(root, kBarrelScale);
@@ -273,6 +302,7 @@ vk::GameObject* buildBarrel(vk::Scene& scene) {
     h.isExplodable = true;
     h.blockVision = false;
     h.hitpoints = 1.0f;
+    // A medium blast reaches 2.25: a barrel beside it goes up a moment later.
     h.explosionType = ExplosionEffect::ExplosionTypes::MEDIUM;
     // The hazard spawner re-creates barrels where they stood and stands them
     // on the planet itself.
@@ -337,7 +367,8 @@ vk::GameObject* buildRoundTree(vk::Scene& scene) {
     part(m, "Tuft", cached("round.tuft", [] { return vk::meshkit::icosphere(0.42f, 1, {kPal.leaf}); }),
          {0.45f, 1.15f, -0.2f});
     capsuleCollider(root, 0.35f, 2.1f, kTreeScale);
-    hitbox(root).blockVision = false;
+    // The broad crown hides a soldier behind it; a pine's thin cone does not.
+    hitbox(root).blockVision = true;
     return &root;
 }
 
@@ -411,6 +442,7 @@ void registerLevelPrefabs() {
     vk::Resources::registerTemplate("prefabs/Level/HOUSE", buildHouse);
     vk::Resources::registerTemplate("prefabs/Level/BUNKER", buildBunker);
     vk::Resources::registerTemplate("prefabs/Level/BOX", buildBox);
+    vk::Resources::registerTemplate("prefabs/Level/CRATE", buildCrate);
     vk::Resources::registerTemplate(kBarrelPrefab, buildBarrel);
     vk::Resources::registerTemplate("prefabs/Level/ROCK", buildRock);
     vk::Resources::registerTemplate("prefabs/Level/TREE_PINE", buildPine);

@@ -8,6 +8,7 @@ namespace {
 constexpr const char* HOUSE = "prefabs/Level/HOUSE";
 constexpr const char* BUNKER = "prefabs/Level/BUNKER";
 constexpr const char* BOX = "prefabs/Level/BOX";
+constexpr const char* CRATE = "prefabs/Level/CRATE";
 constexpr const char* BARREL = kBarrelPrefab;
 constexpr const char* ROCK = "prefabs/Level/ROCK";
 constexpr const char* TREE_PINE = "prefabs/Level/TREE_PINE";
@@ -47,7 +48,7 @@ const LevelLayout kLayout{
             {TREE_ROUND, 30.0f, 205.0f},
             {ROCK, 37.0f, 262.0f, 10.0f},
             {BOX, 26.0f, 112.0f, 25.0f},
-            {BOX, 34.0f, 98.0f, 70.0f},
+            {CRATE, 34.0f, 98.0f, 70.0f},
             {BUNKER, 45.0f, 130.0f, 300.0f},
             {TREE_ROUND, 50.0f, 95.0f, 0.0f, 1.1f},
             {HOUSE, 55.0f, 228.0f, 40.0f},
@@ -59,7 +60,7 @@ const LevelLayout kLayout{
             // The equator.
             {BUNKER, 80.0f, 20.0f, 180.0f},
             {BOX, 78.0f, 52.0f},
-            {BOX, 86.0f, 58.0f, 30.0f},
+            {CRATE, 86.0f, 58.0f, 30.0f},
             {ROCK, 84.0f, 95.0f, 0.0f, 1.3f},
             {TREE_PINE, 76.0f, 148.0f, 0.0f, 1.2f},
             {TREE_PINE, 88.0f, 160.0f},
@@ -79,7 +80,7 @@ const LevelLayout kLayout{
             {TREE_ROUND, 145.0f, 200.0f},
             {ROCK, 150.0f, 280.0f, 20.0f},
             {TREE_PINE, 165.0f, 60.0f},
-            {BOX, 170.0f, 230.0f},
+            {CRATE, 170.0f, 230.0f},
             // Crate areas on the flanks.
             {AREA, 60.0f, 300.0f},
             {AREA, 62.0f, 70.0f},
