@@ -419,6 +419,8 @@ private:
     void wakeTurret(LevelManager& m);
     void releaseIgnoredCharacters(LevelManager& m);
     void steerOnPath(LevelManager& m, GravityObject& body);
+    // Blocked by another unit close to the player: step aside, alternating sides.
+    void sideStepBlocker(LevelManager& m);
 };
 
 // Value names as the game writes them: bullet template names, report and log text.

@@ -1,13 +1,11 @@
-// Stand-ins for the character's attacks, damage, enemy behaviour, auto-aim,
+// Stand-ins for the character's attacks, damage, auto-aim,
 // powers and engine sound until their own work lands: each keeps its own
 // flags tidy (a reset resets, a stop stops) and otherwise only logs at debug
 // level, so that the set-up and the frame update can call them today.
 #include <algorithm>
 
 #include "characters/PlayerCharacter.h"
-#include "planets/GravityObject.h"
 #include "platform/log.h"
-#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -90,43 +88,6 @@ void PlayerCharacter::beginDodgeDOT() { later("beginDodgeDOT"); }
 void PlayerCharacter::doDamageOverTime(float) { later("doDamageOverTime"); }
 void PlayerCharacter::setInvincible(bool value, bool) { POWER_invincible = value; }
 void PlayerCharacter::stopPowers() { later("stopPowers"); }
-
-// Enemy behaviour.
-void PlayerCharacter::followPlayer(bool, bool, bool) { later("followPlayer"); }
-void PlayerCharacter::followDelayed() { later("followDelayed"); }
-void PlayerCharacter::beginFollowTarget(vk::GameObject&) { later("beginFollowTarget"); }
-void PlayerCharacter::followWaypoint(Waypoint&, bool) { later("followWaypoint"); }
-void PlayerCharacter::followNextWaypoint(bool) { later("followNextWaypoint"); }
-void PlayerCharacter::followClosestWaypoint() { later("followClosestWaypoint"); }
-Waypoint* PlayerCharacter::getClosestWaypoint() const { return nullptr; }
-void PlayerCharacter::checkWaypointIndex() { later("checkWaypointIndex"); }
-void PlayerCharacter::startWaypoint() { waypointPending = false; }
-void PlayerCharacter::stopMovement(bool, bool forceStop) {
-    if (movementPaused && !forceStop) return;
-    if (GravityObject* body = gravityObject.get()) {
-        body->setVelocity(0.0f, 0.0f, false, true, false, false);
-        if (vk::Rigidbody* rb = body->rb.get()) {
-            rb->setAngularVelocity({0.0f, 0.0f, 0.0f});
-            rb->setVelocity({0.0f, 0.0f, 0.0f});
-        }
-        body->ignoreVelocity = true;
-    }
-    isIdle = true;
-    movementPaused = true;
-    characterGasValue = 0.0f;
-}
-void PlayerCharacter::resumeMovement() {
-    movementPaused = false;
-    isIdle = false;
-    if (GravityObject* body = gravityObject.get()) body->ignoreVelocity = false;
-}
-void PlayerCharacter::setAiRotation(const vk::Vec3&) { later("setAiRotation"); }
-bool PlayerCharacter::obstacleInFront(const vk::Vec3&, float, float, bool) { return false; }
-bool PlayerCharacter::enemyInFront(bool) { return false; }
-bool PlayerCharacter::checkForHazard() { return false; }
-void PlayerCharacter::checkPathAngle() { later("checkPathAngle"); }
-void PlayerCharacter::resetIgnoreFollowDistance() { ignoreFollowDistance = false; }
-void PlayerCharacter::resetEnemyAim() { aimResetPending = false; }
 
 // Auto-aim.
 void PlayerCharacter::detectAutoAim() { later("detectAutoAim"); }

@@ -33,6 +33,7 @@ namespace {
 
 using CharacterTypes = PlayerCharacter::CharacterTypes;
 using SecondaryAttacks = PlayerCharacter::SecondaryAttacks;
+using HumanWeapons = PlayerCharacter::HumanWeapons;
 
 constexpr float kHazardCheckSeconds = 0.175f;
 constexpr float kReactionSeconds = 0.3f;
@@ -548,7 +549,12 @@ void PlayerCharacter::steerOnPath(LevelManager& m, GravityObject& body) {
         characterGasValue = isFollowingPlayer ? 1.0f : 0.7f;
         if (attackTarget && !isAvoidingObstacle) {
             float attackRange = w ? w->weaponVisionRange : -1.0f;
+            // A grenade that cannot pierce armour is only worth throwing at a vehicle from close by.
+            if (!m.isArcadeRules() && w && w->weaponType == HumanWeapons::GRENADE && !w->penetrateArmor &&
+                player->characterType == CharacterTypes::VEHICLE)
+                attackRange = 2.75f;
             float secondaryRange = secondaryAttackRange;
+            if (dist <= std::max(attackRange, secondaryRange) + 0.75f && enemyInFront(true)) sideStepBlocker(m);
             if (dist > attackRange) attackPending = false;
             bool withSecondary = secondaryAttackType != SecondaryAttacks::UNSET;
             if (dist <= attackRange || (dist <= secondaryRange && withSecondary)) {
@@ -569,7 +575,8 @@ void PlayerCharacter::steerOnPath(LevelManager& m, GravityObject& body) {
                 } else {
                     if (dist <= attackRange && w) attackPending = true;
                     if (dist <= secondaryRange && withSecondary) attackSecondaryPending = true;
-                    stopForAttack = directLine && ((w && dist <= attackRange) || (!w && withSecondary));
+                    stopForAttack = directLine && !isAvoidingObstacle &&
+                                    ((w && dist <= attackRange) || (!w && withSecondary));
                 }
             }
         }

@@ -69,9 +69,6 @@ PLANET_TEST_FALLBACK void LevelManager::increaseDodgeMultiplier(bool) {}
 PLANET_TEST_FALLBACK void LevelManager::gameOver(bool, bool) { isGameOver = true; }
 
 PLANET_TEST_FALLBACK void PlayerCharacter::awake() {}
-PLANET_TEST_FALLBACK void PlayerCharacter::update() {}
-PLANET_TEST_FALLBACK void PlayerCharacter::fixedUpdate() {}
-PLANET_TEST_FALLBACK void PlayerCharacter::lateUpdate() {}
 PLANET_TEST_FALLBACK void PlayerCharacter::updateMovementSpeed() {
     if (GravityObject* body = gravityObject.get())
         body->movementSpeed = speedMultiplier * body->defaultMovementSpeed * movementSpeed;
