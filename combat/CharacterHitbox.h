@@ -6,11 +6,13 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
+class Bullet;
 class PlayerCharacter;
 
 class CharacterHitbox : public vk::Component {
 public:
     vk::Ref<PlayerCharacter> playerCharacter;
 
+    void collideWithBullet(Bullet& bullet);
     void collideWithCharacter(PlayerCharacter& otherCharacter, float relativeSpeed);
 };

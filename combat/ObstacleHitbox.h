@@ -44,5 +44,6 @@ public:
     vk::Ref<TargetCircle> targetCircle;
 
     void setup();
-    void destroyObstacle();
+    void damageObstacle(float damage, bool isMelee);
+    void destroyObstacle(bool showExplosion = true);
 };
