@@ -8,6 +8,7 @@
 #include "combat/HumanFigureRig.h"
 #include "combat/HumanSkin.h"
 #include "combat/HumanSkinPalette.h"
+#include "combat/GunPart.h"
 #include "combat/HumanWeaponHolder.h"
 #include "combat/Weapon.h"
 #include "platform/anim/animator.h"
@@ -16,6 +17,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/mesh_kit.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ struct Meshes {
     MeshPtr head, neck, chestM, chestF, abdomenM, abdomenF, pelvisM, pelvisF, vestM, vestF, backpack, ponytail;
     MeshPtr upperArm, lowerArm, hand, upperLeg, lowerLeg, foot;
     std::array<MeshPtr, kHeadgearCount> headgear;
-    MeshPtr knife, pistol, grenade, rifle, sniper, rpg, minigun;
+    MeshPtr knife, pistol, grenade, rifle, sniper, rpg, minigun, minigunBarrel;
 };
 
 std::array<MeshPtr, kHeadgearCount> headgearMeshes() {
@@ -212,10 +214,14 @@ Meshes makeMeshes() {
                         tinted(box(0.03f, 0.08f, 0.04f), {0, -0.07f, 0.3f}, kBlack),
                         tinted(box(0.02f, 0.05f, 0.04f), {-0.055f, 0.03f, 0.12f}, kMetal)});
     m.minigun = gun("MiniGun", {tinted(box(0.12f, 0.12f, 0.24f), {0, 0, 0.02f}, kMetal),
-                                tinted(cyl(0.06f, 0.46f, 6), {0, 0, 0.35f}, kMetalLight, {90, 0, 0}),
-                                tinted(cyl(0.07f, 0.04f, 6), {0, 0, 0.55f}, kMetal, {90, 0, 0}),
                                 tinted(box(0.03f, 0.06f, 0.1f), {0, 0.09f, 0.2f}, kBlack),
                                 tinted(box(0.1f, 0.13f, 0.13f), {-0.1f, -0.04f, 0}, kOlive)});
+    // The barrel cluster turns about its own axis (GunPart), so it is a part
+    // of its own centred on that axis.
+    m.minigunBarrel = gun("MiniGunBarrel", {tinted(cyl(0.06f, 0.46f, 6), {0, 0, 0}, kMetalLight, {90, 0, 0}),
+                                            tinted(cyl(0.07f, 0.04f, 6), {0, 0, 0.2f}, kMetal, {90, 0, 0}),
+                                            tinted(box(0.018f, 0.018f, 0.44f), {0.04f, 0, 0}, kMetal),
+                                            tinted(box(0.018f, 0.018f, 0.44f), {-0.04f, 0, 0}, kMetal)});
     return m;
 }
 
@@ -255,6 +261,46 @@ vk::GameObject& part(vk::Scene& scene, vk::Transform& parent, const char* name, 
     return go;
 }
 
+// Where each gun's shots leave it, in the model's own frame: hand guns hang
+// from the fist pointing down the forearm, long guns point along +Z.
+Vec3 muzzleOf(PlayerCharacter::HumanWeapons type) {
+    using W = PlayerCharacter::HumanWeapons;
+    switch (type) {
+        case W::PISTOL: return {0.0f, -0.19f, 0.015f};
+        case W::ASSAULT_RIFLE: return {0.0f, 0.012f, 0.61f};
+        case W::SNIPER: return {0.0f, 0.012f, 0.71f};
+        case W::RPG: return {0.0f, 0.0f, 0.68f};
+        case W::MINI_GUN: return {0.0f, 0.0f, 0.59f};
+        default: return Vec3(0.0f);
+    }
+}
+
+bool firesBullets(PlayerCharacter::HumanWeapons type) {
+    using W = PlayerCharacter::HumanWeapons;
+    return type != W::NO_WEAPON && type != W::MELEE_1 && type != W::GRENADE;
+}
+
+// A small muzzle puff, off until the attack plays it.
+vk::ParticleSystem& muzzleParticles(vk::Scene& scene, vk::Transform& muzzle) {
+    static vk::MaterialPtr flash = [] {
+        vk::MaterialPtr m = vk::makeMaterial("MuzzleFlash", vk::Color::white());
+        m->blend = vk::BlendMode::Additive;
+        m->unlit = true;
+        return m;
+    }();
+    vk::GameObject& go = scene.createObject("MuzzleParticles", &muzzle);
+    auto* ps = go.addComponent<vk::ParticleSystem>();
+    ps->startLifetime = {0.05f, 0.1f};
+    ps->startSpeed = {0.5f, 1.0f};
+    ps->startSize = {0.04f, 0.08f};
+    ps->startColor = vk::hexColor(0xffd34a);
+    ps->looping = false;
+    ps->playOnAwake = false;
+    ps->emission.rateOverTime = 0.0f;
+    ps->setSharedMaterial(flash);
+    return *ps;
+}
+
 Weapon& weaponModel(vk::Scene& scene, vk::Transform& parent, PlayerCharacter::HumanWeapons type, const MeshPtr& mesh,
                     const Vec3& at = Vec3(0.0f), float yaw = 0.0f) {
     vk::GameObject& go = part(scene, parent, enumName(type).data(), mesh, weaponMaterial());
@@ -262,6 +308,12 @@ Weapon& weaponModel(vk::Scene& scene, vk::Transform& parent, PlayerCharacter::Hu
     go.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
     auto* w = go.addComponent<Weapon>();
     w->weaponType = type;
+    w->weaponTransform = &go.transform();
+    if (firesBullets(type)) {
+        vk::Transform& muzzle = joint(scene, go.transform(), "Muzzle", muzzleOf(type));
+        w->bulletSpawnTransforms.emplace_back(&muzzle);
+        w->weaponParticles.emplace_back(&muzzleParticles(scene, muzzle));
+    }
     go.setActive(false);
     return *w;
 }
@@ -324,19 +376,25 @@ vk::GameObject& buildHumanFigure(vk::Scene& scene, const std::string& name, Huma
     using W = PlayerCharacter::HumanWeapons;
     auto* holder = root.addComponent<HumanWeaponHolder>();
     vk::Transform& fist = *hands[1];
-    holder->weapons.push_back(&weaponModel(scene, fist, W::MELEE_1, m.knife));
-    holder->weapons.push_back(&weaponModel(scene, fist, W::PISTOL, m.pistol));
-    holder->weapons.push_back(&weaponModel(scene, fist, W::GRENADE, m.grenade));
+    Weapon& knife = weaponModel(scene, fist, W::MELEE_1, m.knife);
+    Weapon& pistol = weaponModel(scene, fist, W::PISTOL, m.pistol);
+    Weapon& grenade = weaponModel(scene, fist, W::GRENADE, m.grenade);
     Weapon& rifle = weaponModel(scene, chest, W::ASSAULT_RIFLE, m.rifle, kRifleMount.at, kRifleMount.yaw);
     Weapon& sniper = weaponModel(scene, chest, W::SNIPER, m.sniper, kSniperMount.at, kSniperMount.yaw);
     Weapon& rpg = weaponModel(scene, chest, W::RPG, m.rpg, kRpgMount.at, kRpgMount.yaw);
     Weapon& minigun = weaponModel(scene, chest, W::MINI_GUN, m.minigun, kMiniGunMount.at, kMiniGunMount.yaw);
-    holder->weapons.push_back(&rifle);
-    holder->weapons.push_back(&sniper);
-    holder->weapons.push_back(&rpg);
-    holder->weapons.push_back(&minigun);
-    for (const vk::Ref<Weapon>& ref : holder->weapons) {
-        Weapon* w = ref.get();
+    vk::GameObject& barrel = part(scene, minigun.transform(), "Barrel", m.minigunBarrel, weaponMaterial());
+    barrel.transform().setLocalPosition({0.0f, 0.0f, 0.35f});
+    barrel.addComponent<GunPart>()->weaponType = W::MINI_GUN;
+    holder->melee_1 = &knife.gameObject();
+    holder->pistol = &pistol.gameObject();
+    holder->grenade_1 = &grenade.gameObject();
+    holder->assaultRifle = &rifle.gameObject();
+    holder->sniper = &sniper.gameObject();
+    holder->rpg = &rpg.gameObject();
+    holder->miniGun = &minigun.gameObject();
+    for (Weapon* w : {&knife, &pistol, &grenade, &rifle, &sniper, &rpg, &minigun}) holder->allWeapons.emplace_back(&w->gameObject());
+    for (Weapon* w : {&knife, &pistol, &grenade, &rifle, &sniper, &rpg, &minigun}) {
         switch (w->weaponType) {
             case W::MELEE_1: w->weaponBulletType = Weapon::WeaponType::MELEE; break;
             case W::GRENADE: w->weaponBulletType = Weapon::WeaponType::AOE; break;

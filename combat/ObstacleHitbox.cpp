@@ -54,9 +54,7 @@ void ObstacleHitbox::setup() {
     if (!m) m = gameObject().scene().findObjectOfType<LevelManager>();
     manager = m;
     // A figure standing in as scenery shows no weapon.
-    if (HumanWeaponHolder* holder = getComponentInChildren<HumanWeaponHolder>(true))
-        for (const vk::Ref<Weapon>& w : holder->weapons)
-            if (Weapon* weapon = w.get()) weapon->gameObject().setActive(false);
+    if (HumanWeaponHolder* holder = getComponentInChildren<HumanWeaponHolder>(true)) holder->hideAll();
 
     colliders.clear();
     if (isExplodable) isDestructable = true;

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/prefabs/bullet_prefabs.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
@@ -18,6 +19,7 @@ void registerContent() {
     registerSandboxScene();
     registerLevelPrefabs();
     registerPlaceholderPrefabs();
+    registerBulletPrefabs();
     registerArcadeRifleScene();
     registerTwoPlanetsScene();
     registerSkirmishScene();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "characters/CharacterPowerEffects.h"
-#include "characters/PlayerCharacter.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -19,44 +18,6 @@ namespace {
 using vk::Color;
 using vk::Vec3;
 using vk::hexColor;
-
-constexpr std::array kBulletTypes{
-    PlayerCharacter::BulletTypes::BULLET_SMALL,     PlayerCharacter::BulletTypes::BULLET_SHELL_TANK,
-    PlayerCharacter::BulletTypes::BULLET_SHELL_TANK2, PlayerCharacter::BulletTypes::BULLET_SHELL_RPG,
-    PlayerCharacter::BulletTypes::BULLET_NUKE,      PlayerCharacter::BulletTypes::BULLET_SHELL_FIREBALL,
-};
-
-// Size and colour of each bullet kind, bright enough to read in flight.
-struct BulletLook {
-    float radius;
-    Color color;
-};
-BulletLook bulletLook(PlayerCharacter::BulletTypes t) {
-    using B = PlayerCharacter::BulletTypes;
-    switch (t) {
-        case B::BULLET_SMALL: return {0.08f, hexColor(0xffd34a)};
-        case B::BULLET_SHELL_TANK: return {0.16f, hexColor(0x8c8f7a)};
-        case B::BULLET_SHELL_TANK2: return {0.18f, hexColor(0x7a7d6a)};
-        case B::BULLET_SHELL_RPG: return {0.14f, hexColor(0x5f6b3a)};
-        case B::BULLET_NUKE: return {0.3f, hexColor(0x9be04a)};
-        case B::BULLET_SHELL_FIREBALL: return {0.25f, hexColor(0xff7a2a)};
-    }
-    return {0.1f, Color::white()};
-}
-
-std::string bulletPath(PlayerCharacter::BulletTypes t) { return "prefabs/BULLETS/" + std::string(enumName(t)); }
-
-vk::GameObject* buildBullet(vk::Scene& scene, PlayerCharacter::BulletTypes t) {
-    BulletLook look = bulletLook(t);
-    vk::GameObject& go = scene.createObject(std::string(enumName(t)));
-    auto* r = go.addComponent<vk::MeshRenderer>();
-    r->mesh = vk::meshkit::icosphere(look.radius, 1, {look.color});
-    auto mat = vk::makeMaterial("Bullet", Color::white());
-    mat->emissionColor = {look.color.r * 0.6f, look.color.g * 0.6f, look.color.b * 0.6f, 1.0f};
-    r->setMaterial(mat);
-    r->shadowCastingMode = vk::ShadowCastingMode::Off;
-    return &go;
-}
 
 // A hull, a cabin or turret and a barrel per vehicle kind (JEEP, APC, TANK,
 // TANK_LONG, TANK_DOUBLE), in the olive and sand of the enemy's motor pool.
@@ -147,15 +108,12 @@ vk::GameObject* buildPowerEffects(vk::Scene& scene) {
 
 std::vector<std::string> placeholderPrefabPaths() {
     std::vector<std::string> out;
-    for (auto t : kBulletTypes) out.push_back(bulletPath(t));
     for (int i = 1; i <= 5; ++i) out.push_back("prefabs/Characters/Vehicles/VEHICLE_" + std::to_string(i));
     out.emplace_back(kPowerEffectsPath);
     return out;
 }
 
 void registerPlaceholderPrefabs() {
-    for (auto t : kBulletTypes)
-        vk::Resources::registerTemplate(bulletPath(t), [t](vk::Scene& s) { return buildBullet(s, t); });
     for (int i = 1; i <= 5; ++i)
         vk::Resources::registerTemplate("prefabs/Characters/Vehicles/VEHICLE_" + std::to_string(i),
                                         [i](vk::Scene& s) { return buildVehicle(s, i); });

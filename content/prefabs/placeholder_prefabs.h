@@ -1,6 +1,5 @@
 // Plain stand-in templates for what the level's warm-up creates before the
-// weapons, vehicles and power effects have their own: every bullet kind
-// ("prefabs/BULLETS/" + the bullet type's name), the five vehicles
+// vehicles and power effects have their own: the five vehicles
 // ("prefabs/Characters/Vehicles/VEHICLE_1" to "_5") and the player's power
 // effects ("prefabs/Effects/CharacterEffects/PlayerParticleSystems"). They
 // look the part and carry no behaviour.

@@ -247,12 +247,17 @@ TEST(HumanTemplates, FigureTemplatesCarryTheWholeFigure) {
             EXPECT_FALSE(model->gameObject().activeSelf()) << enumName(w) << ": hidden until equipped";
             EXPECT_EQ(model->hasSpecialAmmo, w == Weapons::RPG || w == Weapons::SNIPER) << enumName(w);
         }
-        EXPECT_EQ(holder->getWeapon(Weapons::NO_WEAPON), nullptr);
+        // A value without a model of its own answers with the knife.
+        EXPECT_EQ(holder->getWeapon(Weapons::NO_WEAPON), holder->getWeapon(Weapons::MELEE_1));
+        ASSERT_EQ(holder->allWeapons.size(), 7u);
         holder->setupWeapon(Weapons::RPG);
-        for (const vk::Ref<Weapon>& ref : holder->weapons)
-            EXPECT_EQ(ref->gameObject().activeSelf(), ref->weaponType == Weapons::RPG) << enumName(ref->weaponType);
+        for (const vk::Ref<vk::GameObject>& ref : holder->allWeapons) {
+            Weapon* w = ref->getComponent<Weapon>();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(ref->activeSelf(), w->weaponType == Weapons::RPG) << enumName(w->weaponType);
+        }
         holder->setupWeapon(Weapons::NO_WEAPON);
-        for (const vk::Ref<Weapon>& ref : holder->weapons) EXPECT_FALSE(ref->gameObject().activeSelf());
+        for (const vk::Ref<vk::GameObject>& ref : holder->allWeapons) EXPECT_FALSE(ref->activeSelf());
 
         // Every joint the clips animate is there: none is skipped at binding.
         engine.runFrames(1);
