@@ -20,4 +20,7 @@ public:
     float damage = 1.0f;
     bool hasExploded = false;
     bool isSetup = false;
+
+    // From now on the bullet may hit the one who fired it.
+    void setShooterVulnerable();
 };

@@ -45,4 +45,6 @@ public:
 
     void setup();
     void destroyObstacle();
+    // Destroys the obstacle, its explosion shown, `time` seconds from now.
+    void delayedDestroy(float time);
 };

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/prefabs/hazard_prefabs.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
@@ -16,6 +17,7 @@ void registerContent() {
     registerStartupScenes();
     registerSandboxScene();
     registerLevelPrefabs();
+    registerHazardPrefabs();
     registerPlaceholderPrefabs();
     registerArcadeRifleScene();
     registerTwoPlanetsScene();
