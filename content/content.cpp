@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/prefabs/bullet_prefabs.h"
+#include "content/prefabs/hazard_prefabs.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
@@ -18,6 +19,7 @@ void registerContent() {
     registerStartupScenes();
     registerSandboxScene();
     registerLevelPrefabs();
+    registerHazardPrefabs();
     registerPlaceholderPrefabs();
     registerBulletPrefabs();
     registerArcadeRifleScene();

@@ -1,0 +1,1 @@
+#include "combat/ShieldHitbox.h"  // first and alone: the header must compile by itself
