@@ -10,6 +10,7 @@ class ItemSpawner : public vk::Component {
 public:
     ItemEnums::ItemType itemType = ItemEnums::ItemType::NONE;
     PlayerCharacter::HumanWeapons itemWeaponType = PlayerCharacter::HumanWeapons::NO_WEAPON;
+    ItemEnums::ArcadePowerType powerType = ItemEnums::ArcadePowerType::NONE;
     // Keep the preset drop instead of the soldier's weapon.
     bool overridePlayerItem = false;
 
