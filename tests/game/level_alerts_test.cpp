@@ -9,6 +9,8 @@
 #include "level/AlarmHitbox.h"
 #include "level/AlarmTrigger.h"
 #include "combat/ObstacleHitbox.h"
+#include "game/GAMERULES.h"
+#include "platform/core/time.h"
 #include "planet_world.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -212,6 +214,21 @@ TEST_F(AlertWorld, CustomButtonIgnoresThePlayer) {
     zone->onTriggerEnter(*player->gravityObject->gravityCollider.get());
     EXPECT_FALSE(t.alarmTriggered);
     EXPECT_FALSE(zone->isTriggered);
+}
+
+TEST_F(AlertWorld, SniperAlarmChargesTheWholeWaveAfterFifteenSeconds) {
+    PlayerCharacter& far = unit("Far", false, CharacterTypes::HUMAN, 120.0f);
+    frames(1);  // the clock now reads one frame per step
+    const float step = vk::Time::deltaTime();
+    level->alarmTimerPending = true;
+    level->alarmTimer = 0.0f;
+    while (level->alarmTimer + step < GAMERULES::sniperAlarmTimer - 0.05f) level->updateSniperAlarm();
+    EXPECT_TRUE(level->alarmTimerPending);
+    EXPECT_FALSE(alerted(far));
+    for (int i = 0; i < 10 && level->alarmTimerPending; ++i) level->updateSniperAlarm();
+    EXPECT_FALSE(level->alarmTimerPending);
+    EXPECT_TRUE(alerted(far)) << "distance does not matter";
+    EXPECT_FALSE(alerted(*player));
 }
 
 }  // namespace
