@@ -1,4 +1,4 @@
-// Stand-ins for the character's attacks, damage, auto-aim,
+// Stand-ins for the character's attacks, auto-aim,
 // powers and engine sound until their own work lands: each keeps its own
 // flags tidy (a reset resets, a stop stops) and otherwise only logs at debug
 // level, so that the set-up and the frame update can call them today.
@@ -67,27 +67,6 @@ void PlayerCharacter::jump() { later("jump"); }
 void PlayerCharacter::resetJump() { jumpCD = false; }
 void PlayerCharacter::delayKnockback() { knockback = false; }
 
-// Damage and death.
-// A hit takes its damage off the hit points and nothing more happens (no
-// death, blood, sounds or score).
-void PlayerCharacter::damagePlayer(float damage, bool instantKill, bool /*isExplosion*/, bool /*showBlood*/,
-                                   float /*bulletLifeTime*/, bool playerAttacker, bool /*showSplat*/, Bullet* /*bullet*/) {
-    vk::log::debug("damagePlayer stand-in: {} damage{}{}", damage, instantKill ? ", instant kill" : "",
-                   playerAttacker ? ", by the player" : "");
-    if (!isAlive) return;
-    hitpoints = instantKill ? 0.0f : std::max(0.0f, hitpoints - damage);
-}
-void PlayerCharacter::damagePlayerDelayed(float) { later("damagePlayerDelayed"); }
-void PlayerCharacter::killCharacter(bool) { later("killCharacter"); }
-void PlayerCharacter::freeze() { later("freeze"); }
-void PlayerCharacter::unFreeze() {
-    isFrozen = false;
-    freezeTimer = 0.0f;
-}
-void PlayerCharacter::beginDodgeDOT() { later("beginDodgeDOT"); }
-void PlayerCharacter::doDamageOverTime(float) { later("doDamageOverTime"); }
-void PlayerCharacter::setInvincible(bool value, bool) { POWER_invincible = value; }
-void PlayerCharacter::stopPowers() { later("stopPowers"); }
 
 // Auto-aim.
 void PlayerCharacter::detectAutoAim() { later("detectAutoAim"); }

@@ -12,4 +12,9 @@ class AudioClip;
 class Turret : public vk::Component {
 public:
     std::shared_ptr<vk::AudioClip> damageSound;
+
+    // Smoke at low hit points, after every hit.
+    void updateDamageStatus();
+    // The death effect.
+    void explode();
 };

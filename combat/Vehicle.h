@@ -35,4 +35,10 @@ public:
     void setup(PlayerCharacter& character);
     void setDriver(bool hasDriver);
     void turnWheels(float value, float speed);
+    // Damage smoke, after every hit on the vehicle character.
+    void updateDamageStatus();
+    // The vehicle character's death: the blast, then its killCharacter.
+    void explode(bool playerAttacker);
+    // The player's campaign vehicle brought to 0: wrecked, self-destructs 2 s later.
+    void disableTank();
 };

@@ -1,6 +1,9 @@
 // Stand-ins for the machine part of a vehicle until the vehicle work: it
-// only remembers whether someone drives it.
+// only remembers whether someone drives it, and a vehicle that explodes
+// still kills its character.
 #include "combat/Vehicle.h"
+
+#include "characters/PlayerCharacter.h"
 #include "platform/log.h"
 
 void Vehicle::setup(PlayerCharacter& /*character*/) { vk::log::debug("vehicle: setup is not built yet"); }
@@ -8,3 +11,13 @@ void Vehicle::setup(PlayerCharacter& /*character*/) { vk::log::debug("vehicle: s
 void Vehicle::setDriver(bool driver) { hasDriver = driver; }
 
 void Vehicle::turnWheels(float /*value*/, float /*speed*/) {}
+
+void Vehicle::updateDamageStatus() {}
+
+// Until the vehicle work brings the blast, the vehicle's character still dies.
+void Vehicle::explode(bool playerAttacker) {
+    vk::log::debug("vehicle: explode is not built yet");
+    if (PlayerCharacter* pc = getComponentInParent<PlayerCharacter>()) pc->killCharacter(playerAttacker);
+}
+
+void Vehicle::disableTank() { isDisabled = true; }

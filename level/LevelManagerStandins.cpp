@@ -71,11 +71,6 @@ void LevelManager::spawnMine(const vk::Vec3& /*pt*/) {}
 // Objectives, alarms and stealth.
 void LevelManager::increaseMainObjective() { numMainObjectiveCompleted += 1.0f; }
 void LevelManager::mainObjectiveComplete() {}
-void LevelManager::triggerAlarm(AlarmTrigger& /*t*/) {}
-void LevelManager::alertNearbyEnemies(const vk::Vec3& /*origin*/, float /*radius*/, bool /*ignoreObstacles*/,
-                                      bool /*ignoreAll*/, bool /*playAlertSound*/, bool /*checkForTargets*/) {}
-void LevelManager::alertEnemies() {}
-void LevelManager::updateSniperAlarm() { alarmTimerPending = false; }
 
 // Vehicle boarding.
 void LevelManager::vehicleInRange(PlayerCharacter& vehicle) {

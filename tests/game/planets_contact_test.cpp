@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DodgeSweep,
     ::testing::Values(DodgeCase{"PlayerDodge", true, true, true, true, 0, 90.0f},
                       DodgeCase{"PlayerDodgeUpgraded", true, true, true, true, 2, 89.0f},
-                      DodgeCase{"EnemyDodge", false, true, true, true, 0, 98.0f},
+                      // The enemy's 2 reaches the player times 5 under arcade rules.
+                      DodgeCase{"EnemyDodge", false, true, true, true, 0, 90.0f},
                       DodgeCase{"NotDodging", true, false, true, true, 0, 100.0f},
                       DodgeCase{"DeadVictim", true, true, false, true, 0, 100.0f},
                       DodgeCase{"CampaignRules", true, true, true, false, 0, 100.0f}),

@@ -1,0 +1,98 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/CharacterHitbox.h"
+#include "game/GAMERULES.h"
+#include "level/AlarmTrigger.h"
+#include "level/LevelManager.h"
+#include "planets/GravityObject.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/text.h"
+#include "ui/FeedbackBox.h"
+#include "ui/UI_game.h"
+
+namespace {
+
+constexpr float kMessageSeconds = 2.5f;
+// The line of a noise is swept this thick for walls.
+constexpr float kNoiseRadius = 0.2f;
+constexpr int kCountdownShown = 5;
+
+// Interface sounds wait for the audio manager's sound table: the level
+// only says which one it wants.
+void playSound(AudioManager::SoundFiles sound) {
+    if (AudioManager::instance.get()) vk::log::debug("LevelManager: sound {}", static_cast<int>(sound));
+}
+
+vk::Vec3 physicsPosition(const PlayerCharacter& c) {
+    if (GravityObject* body = c.gravityObject.get())
+        if (vk::Transform* t = body->physicsTransform.get()) return t->position();
+    return c.transform().position();
+}
+
+// Players, the already alerted, and flying and fixed units hear nothing.
+bool canBeAlerted(const PlayerCharacter& c) {
+    using T = PlayerCharacter::CharacterTypes;
+    return !c.isPlayer && !c.isFollowingPlayer && c.isAlive && c.characterType != T::AIR &&
+           c.characterType != T::TURRET;
+}
+
+}  // namespace
+
+void LevelManager::triggerAlarm(AlarmTrigger& t) {
+    if (t.alarmTriggered && t.triggerOnce) return;
+    if (!t.message.empty())
+        if (::UI_game* hud = UI_game.get()) hud->showFeedback(t.message, kMessageSeconds);
+    t.alarmTriggered = true;
+    playSound(AudioManager::SoundFiles::ALARM);
+    alertNearbyEnemies(t.transform().position(), t.alarmRange, true, true, false, false);
+}
+
+void LevelManager::alertNearbyEnemies(const vk::Vec3& origin, float radius, bool ignoreObstacles, bool ignoreAll,
+                                      bool playAlertSound, bool checkForTargets) {
+    // Collect first: an alerted enemy may change what the overlap would see.
+    std::vector<vk::Ref<PlayerCharacter>> heard;
+    for (vk::Collider* c : vk::Physics::overlapSphere(origin, radius)) {
+        CharacterHitbox* hb = c->getComponent<CharacterHitbox>();
+        PlayerCharacter* pc = hb ? hb->playerCharacter.get() : nullptr;
+        if (!pc || !canBeAlerted(*pc)) continue;
+        bool listed = false;
+        for (const vk::Ref<PlayerCharacter>& r : heard) listed = listed || r.get() == pc;
+        if (listed) continue;
+        if (!ignoreAll &&
+            obstacleBetweenPoints(origin, physicsPosition(*pc), kNoiseRadius, ignoreObstacles, false, false, nullptr,
+                                  false))
+            continue;
+        heard.emplace_back(pc);
+    }
+    for (const vk::Ref<PlayerCharacter>& r : heard)
+        if (PlayerCharacter* pc = r.get(); pc && !pc->isFollowingPlayer)
+            pc->followPlayer(playAlertSound, false, checkForTargets);
+}
+
+void LevelManager::alertEnemies() {
+    for (PlayerCharacter* c : gameObject().scene().findObjectsOfType<PlayerCharacter>())
+        if (!c->isPlayer) c->followPlayer(true, false, true);
+    playSound(AudioManager::SoundFiles::ALARM);
+}
+
+void LevelManager::updateSniperAlarm() {
+    alarmTimer += vk::Time::deltaTime();
+    ::UI_game* hud = UI_game.get();
+    const int left = static_cast<int>(std::ceil(GAMERULES::sniperAlarmTimer - alarmTimer));
+    if (left <= kCountdownShown && hud) hud->showFeedback("Alarm: " + std::to_string(left), kMessageSeconds);
+    if (alarmTimer < GAMERULES::sniperAlarmTimer) return;
+    alarmTimerPending = false;
+    if (FeedbackBox* box = hud ? hud->feedbackText.get() : nullptr)
+        if (vk::ui::Text* text = box->text.get()) text->text.clear();
+    alertEnemies();
+}
