@@ -419,6 +419,12 @@ private:
     void wakeTurret(LevelManager& m);
     void releaseIgnoredCharacters(LevelManager& m);
     void steerOnPath(LevelManager& m, GravityObject& body);
+    // Pieces of the attack and the auto-aim.
+    void fireBullets(LevelManager& m, Weapon& w, vk::GameObject* customBullet, bool playSound, bool muzzleBlocked,
+                     const vk::Vec3& forward, const vk::Vec3& up);
+    void closeRangeHit(LevelManager& m, Bullet& bullet, const vk::Vec3& forward, const vk::Vec3& up);
+    void spendBullet(LevelManager& m, Weapon& w);
+    void updateAutoAim(LevelManager& m);
 };
 
 // Value names as the game writes them: bullet template names, report and log text.

@@ -465,7 +465,7 @@ void PlayerCharacter::lateUpdate() {
     }
 
     if (isPlayer) {
-        // The player's auto-aim belongs to its own step (see detectAutoAim).
+        updateAutoAim(*m);
         return;
     }
     if (isFollowingPath) steerOnPath(*m, *body);

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
+class Bullet;
 class PlayerCharacter;
 
 class CharacterHitbox : public vk::Component {
@@ -13,4 +14,5 @@ public:
     vk::Ref<PlayerCharacter> playerCharacter;
 
     void collideWithCharacter(PlayerCharacter& otherCharacter, float relativeSpeed);
+    void collideWithBullet(Bullet& bullet);
 };

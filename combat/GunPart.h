@@ -3,4 +3,8 @@
 
 #include "platform/core/component.h"
 
-class GunPart : public vk::Component {};
+class GunPart : public vk::Component {
+public:
+    // Called by the attack at each shot.
+    void beginFire();
+};

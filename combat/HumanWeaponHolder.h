@@ -18,4 +18,6 @@ public:
     // Shows the model of `weapon` and hides the others.
     void setupWeapon(PlayerCharacter::HumanWeapons weapon);
     Weapon* getWeapon(PlayerCharacter::HumanWeapons weaponType) const;
+    // Hides the grenade in hand for `duration` seconds after a throw.
+    void hideGrenade(float duration);
 };

@@ -43,6 +43,10 @@ public:
     vk::Ref<ItemSpawner> itemSpawner;
     vk::Ref<TargetCircle> targetCircle;
 
+    bool autoAimTargetCD = false;  // the auto-aim leaves it alone for a while
+
     void setup();
+    void damageObstacle(float damage, bool isMelee);
+    void beginAutoAimCD();
     void destroyObstacle();
 };

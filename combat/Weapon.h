@@ -3,15 +3,19 @@
 // with the weapons work.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "characters/PlayerCharacter.h"
+#include "combat/Bullet.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace vk {
 class AudioClip;
 class GameObject;
+class Transform;
 }  // namespace vk
 
 class LevelManager;
@@ -43,6 +47,20 @@ public:
     bool penetrateArmor = false;
     bool noSound = false;
     vk::Ref<LevelManager> manager;
+    // What the character's attack reads and calls: the muzzle points, the
+    // bullet tuning handed to each shot, bursts, the alert round the player
+    // and the recoil.
+    std::vector<vk::Ref<vk::Transform>> bulletSpawnTransforms;
+    float bulletSpeed = 1.0f;
+    float bulletSpeedMultiplier = 1.0f;
+    float weaponBulletAlertRange = 0.8f;
+    float alertRange = 3.5f;
+    int32_t burstBulletTarget = -1;  // -1: no bursts
+    Bullet::BulletTypes weaponBulletTypeRanged = Bullet::BulletTypes::BULLET;
+    bool hasKnockback = false;
+
+    void showLight();
+    void startAnimation();
 
     void showCrosshair(bool instant);
     void hideCrosshair();
