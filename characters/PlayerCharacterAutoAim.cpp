@@ -114,7 +114,10 @@ void PlayerCharacter::setAutoAim(float xVal, float yVal, bool isTemp, float /*an
     body->setAim(xVal / s, yVal / s, isTemp);
 }
 
-void PlayerCharacter::updateAutoAim(LevelManager& m) {
+void PlayerCharacter::trackAutoAim() {
+    LevelManager* level = manager.get();
+    if (!level || !isPlayer) return;
+    LevelManager& m = *level;
     if (!GameManager::isAutoAim && !POWER_autoAim) return;
     if (!m.gameStarted) return;
     GravityObject* body = gravityObject.get();

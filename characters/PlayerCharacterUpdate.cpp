@@ -465,7 +465,7 @@ void PlayerCharacter::lateUpdate() {
     }
 
     if (isPlayer) {
-        updateAutoAim(*m);
+        trackAutoAim();
         return;
     }
     if (isFollowingPath) steerOnPath(*m, *body);
