@@ -388,6 +388,9 @@ public:
     // Auto-aim.
     void detectAutoAim();
     void setAutoAim(float xVal, float yVal, bool isTemp, float angleModifier);
+    // The tracking step of the after-frame step: holds or drops the lock,
+    // fires, and searches again every 0.1 s while nothing is locked.
+    void trackAutoAim();
 
     // Arcade powers and item effects.
     void activateItem(ItemEnums::ItemType itemType, int32_t itemID);
@@ -421,6 +424,11 @@ private:
     void steerOnPath(LevelManager& m, GravityObject& body);
     // Blocked by another unit close to the player: step aside, alternating sides.
     void sideStepBlocker(LevelManager& m);
+    // Pieces of the attack and the auto-aim.
+    void fireBullets(LevelManager& m, Weapon& w, vk::GameObject* customBullet, bool playSound, bool muzzleBlocked,
+                     const vk::Vec3& forward, const vk::Vec3& up);
+    void closeRangeHit(LevelManager& m, Bullet& bullet, const vk::Vec3& forward, const vk::Vec3& up);
+    void spendBullet(LevelManager& m, Weapon& w);
 };
 
 // Value names as the game writes them: bullet template names, report and log text.

@@ -1,5 +1,5 @@
-// Stand-ins for the character's attacks, auto-aim,
-// powers and engine sound until their own work lands: each keeps its own
+// Stand-ins for the character's powers and engine sound until their own
+// work lands: each keeps its own
 // flags tidy (a reset resets, a stop stops) and otherwise only logs at debug
 // level, so that the set-up and the frame update can call them today.
 #include <algorithm>
@@ -12,65 +12,6 @@ namespace {
 void later(const char* what) { vk::log::debug("character: {} is not built yet", what); }
 
 }  // namespace
-
-// Attacks and abilities.
-void PlayerCharacter::primaryAttack() { later("primaryAttack"); }
-void PlayerCharacter::attack(bool, vk::GameObject*, bool, bool) { later("attack"); }
-void PlayerCharacter::attackMeleeDelayed(bool) { later("attackMeleeDelayed"); }
-void PlayerCharacter::secondaryAttack() { later("secondaryAttack"); }
-void PlayerCharacter::extraAttack() { later("extraAttack"); }
-void PlayerCharacter::throwGrenade() { later("throwGrenade"); }
-void PlayerCharacter::throwGrenadeDelayed() { later("throwGrenadeDelayed"); }
-void PlayerCharacter::dodge() { later("dodge"); }
-void PlayerCharacter::dodgeDelayed() { later("dodgeDelayed"); }
-void PlayerCharacter::resetDodge() {
-    isDodging = false;
-    dodgeTimer = 0.0f;
-}
-void PlayerCharacter::accelerateBoost(float, bool) { later("accelerateBoost"); }
-void PlayerCharacter::ignoreObstacles(float, const std::vector<vk::Ref<vk::Collider>>*) { later("ignoreObstacles"); }
-void PlayerCharacter::resetIgnoreObstacles() {
-    isIgnoringObstacles = false;
-    ignoreObstaclesTimer = 0.0f;
-}
-void PlayerCharacter::activateVision() { later("activateVision"); }
-void PlayerCharacter::resetVision() {
-    visionActive = false;
-    visionTimer = 0.0f;
-}
-void PlayerCharacter::fireNuke() { later("fireNuke"); }
-void PlayerCharacter::fireBigBullet() { later("fireBigBullet"); }
-void PlayerCharacter::useFrostNova() { later("useFrostNova"); }
-void PlayerCharacter::toggleWeapon() { later("toggleWeapon"); }
-void PlayerCharacter::resetSecondaryCD(bool) {
-    secondaryCD = false;
-    secondaryCDTimer = 0.0f;
-}
-void PlayerCharacter::resetExtraCD(bool) {
-    extraCD = false;
-    extraCDTimer = 0.0f;
-}
-void PlayerCharacter::resetAllCD(bool firstSetup) {
-    resetAttackCD();
-    resetSecondaryCD(firstSetup);
-    resetExtraCD(firstSetup);
-}
-void PlayerCharacter::resetAbilitesCD() {
-    resetSecondaryCD(false);
-    resetExtraCD(false);
-}
-void PlayerCharacter::resetAttackCD() {
-    attackCD = false;
-    attackTimer = 0.0f;
-}
-void PlayerCharacter::jump() { later("jump"); }
-void PlayerCharacter::resetJump() { jumpCD = false; }
-void PlayerCharacter::delayKnockback() { knockback = false; }
-
-
-// Auto-aim.
-void PlayerCharacter::detectAutoAim() { later("detectAutoAim"); }
-void PlayerCharacter::setAutoAim(float, float, bool, float) { later("setAutoAim"); }
 
 // Arcade powers and item effects.
 void PlayerCharacter::activateItem(ItemEnums::ItemType itemType, int32_t) {

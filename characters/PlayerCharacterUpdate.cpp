@@ -466,7 +466,7 @@ void PlayerCharacter::lateUpdate() {
     }
 
     if (isPlayer) {
-        // The player's auto-aim belongs to its own step (see detectAutoAim).
+        trackAutoAim();
         return;
     }
     if (isFollowingPath) steerOnPath(*m, *body);
