@@ -34,7 +34,7 @@ public:
     using RequestId = uint64_t;
     using Callback = std::function<void(const NavPathPtr&)>;
     static constexpr RequestId kNoRequest = 0;
-    static constexpr int kDefaultBudget = 3000;
+    static constexpr int kDefaultBudget = 1500;
     // Points along a straight leg of a path are at most this far apart.
     static constexpr float kLegStep = 0.75f;
 
