@@ -4,6 +4,7 @@
 #include "characters/Movement.h"
 #include "content/prefabs/level_prefabs.h"
 #include "level/LevelManager.h"
+#include "planets/AstarSystem.h"
 #include "planets/Magnet.h"
 #include "planets/PlanetHitbox.h"
 #include "platform/core/gameobject.h"
@@ -34,6 +35,8 @@ vk::GameObject* buildLevelHudCanvas(vk::Scene& scene) {
 void wireController(const LevelSceneParts& parts) {
     if (!parts.controller) return;
     auto* lm = parts.controller->addComponent<LevelManager>();
+    // The enemies' paths: the graph over the planets is laid at set-up.
+    lm->aiSystem = parts.controller->addComponent<AstarSystem>();
     lm->garbageObjects = parts.garbageObjects;
     lm->camera = parts.camera;
     if (parts.defaultPlanet) lm->defaultPlanet = *parts.defaultPlanet;
