@@ -12,4 +12,7 @@ class Waypoint : public vk::Component {
 public:
     float stopDuration = 0.0f;  // seconds an enemy waits here
     vk::Ref<vk::GameObject> tempGraphics;
+
+    // The editor marker is never shown in play.
+    void awake() override;
 };

@@ -5,6 +5,7 @@
 #include "content/prefabs/level_prefabs.h"
 #include "content/scenes/level_scene.h"
 #include "level/LevelManager.h"
+#include "planets/AstarSystem.h"
 #include "planets/Magnet.h"
 #include "planets/PlanetHitbox.h"
 #include "platform/core/gameobject.h"
@@ -35,6 +36,8 @@ vk::GameObject* buildLevelHudCanvas(vk::Scene& scene) {
 void wireController(const LevelSceneParts& parts, const LevelPreset& preset) {
     if (!parts.controller) return;
     auto* lm = parts.controller->addComponent<LevelManager>();
+    // The enemies' paths: the graph over the planets is laid at set-up.
+    lm->aiSystem = parts.controller->addComponent<AstarSystem>();
     lm->garbageObjects = parts.garbageObjects;
     lm->camera = parts.camera;
     if (parts.defaultPlanet) lm->defaultPlanet = *parts.defaultPlanet;
