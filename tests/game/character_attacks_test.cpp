@@ -8,6 +8,7 @@
 #include "combat/Bullet.h"
 #include "combat/ObstacleHitbox.h"
 #include "combat/Weapon.h"
+#include "content/prefabs/bullet_prefabs.h"
 #include "game/GAMERULES.h"
 #include "planet_world.h"
 #include "planets/RayCaster.h"
@@ -46,8 +47,8 @@ protected:
         level->gameStarted = true;
     }
     void TearDown() override {
-        vk::Resources::unregisterTemplate("prefabs/BULLETS/BULLET_SMALL");
-        vk::Resources::unregisterTemplate("prefabs/BULLETS/BULLET_NUKE");
+        // The game's own bullet templates back in place of the counting ones.
+        registerBulletPrefabs();
         GameManager::isAutoAim = false;
         PlanetWorld::TearDown();
     }
