@@ -170,18 +170,18 @@ void Engine::frame(double realSeconds) {
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
         scene_->runStarts();
-        scene_->runPass(&Component::fixedUpdate);
+        scene_->runPass(FramePass::FixedUpdate);
         runHooks(FrameHook::PhysicsStep);
         runHooks(FrameHook::Contacts);
         c.inFixedStep = false;
     }
 
     scene_->runStarts();
-    scene_->runPass(&Component::update);
+    scene_->runPass(FramePass::Update);
     scheduler_->run(c.deltaTime, c.unscaledDeltaTime);
     runHooks(FrameHook::Tweens);
 
-    scene_->runPass(&Component::lateUpdate);
+    scene_->runPass(FramePass::LateUpdate);
 
     endOfFrame();
 
