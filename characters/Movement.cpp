@@ -187,7 +187,8 @@ void Movement::update() {
     LevelManager* m = manager.get();
     if (!m) return;
     const bool tutorialAnimating = m->isTutorialAnimating;
-    if (Input::getKeyDown("joystick button 6") && !tutorialAnimating) {
+    // Joystick button 6 retries; asked by code, as a key name is parsed on every call.
+    if (Input::getKeyDown(vk::joystickButton(6)) && !tutorialAnimating) {
         m->retry();
         return;
     }

@@ -31,6 +31,16 @@ constexpr uint8_t kCollisionExit = 1 << 5;
 constexpr uint8_t kAll = 0x3f;
 }  // namespace contact_hooks
 
+// The per-frame passes, as bits: a scene visits in each pass only the
+// components whose type overrides that pass's hook, as most components of a
+// level (meshes, colliders, sounds) have nothing to do every frame.
+namespace frame_hooks {
+constexpr uint8_t kFixedUpdate = 1 << 0;
+constexpr uint8_t kUpdate = 1 << 1;
+constexpr uint8_t kLateUpdate = 1 << 2;
+constexpr uint8_t kAll = 0x07;
+}  // namespace frame_hooks
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -67,6 +77,8 @@ public:
 
     // Which contact callbacks this component's type overrides (contact_hooks bits).
     uint8_t contactHooks() const { return contactHooks_; }
+    // Which per-frame hooks this component's type overrides (frame_hooks bits).
+    uint8_t frameHooks() const { return frameHooks_; }
 
     virtual void onApplicationFocus(bool /*focused*/) {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -88,6 +100,7 @@ private:
     bool doomed_ = false;    // leaves at the end of this frame: skipped by passes
     bool removing_ = false;  // its removal has begun
     uint8_t contactHooks_ = contact_hooks::kAll;  // set from the type by addComponent
+    uint8_t frameHooks_ = frame_hooks::kAll;      // set from the type by addComponent
 };
 
 namespace detail {
@@ -97,6 +110,11 @@ namespace detail {
 // an override somewhere below it.
 template <class C, class A>
 constexpr bool declaredBelowComponent(void (C::*)(A)) {
+    return !std::is_same_v<C, Component>;
+}
+
+template <class C>
+constexpr bool declaredBelowComponent(void (C::*)()) {
     return !std::is_same_v<C, Component>;
 }
 
@@ -134,6 +152,28 @@ constexpr uint8_t contactHooksOf() {
         hooks |= declaredBelowComponent(&T::onCollisionExit) ? kCollisionExit : 0;
     else
         hooks |= kCollisionExit;
+    return hooks;
+}
+
+// The per-frame hooks T overrides, by the same rule: one that cannot be named
+// from here counts as overridden.
+template <class T>
+constexpr uint8_t frameHooksOf() {
+    using namespace frame_hooks;
+    using detail::declaredBelowComponent;
+    uint8_t hooks = 0;
+    if constexpr (requires { &T::fixedUpdate; })
+        hooks |= declaredBelowComponent(&T::fixedUpdate) ? kFixedUpdate : 0;
+    else
+        hooks |= kFixedUpdate;
+    if constexpr (requires { &T::update; })
+        hooks |= declaredBelowComponent(&T::update) ? kUpdate : 0;
+    else
+        hooks |= kUpdate;
+    if constexpr (requires { &T::lateUpdate; })
+        hooks |= declaredBelowComponent(&T::lateUpdate) ? kLateUpdate : 0;
+    else
+        hooks |= kLateUpdate;
     return hooks;
 }
 

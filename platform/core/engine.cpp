@@ -87,7 +87,7 @@ bool Engine::headless() const { return backend_->isHeadless(); }
 
 Engine::HookToken Engine::addHook(FrameHook hook, std::function<void()> fn) {
     HookToken token = ++nextHook_;
-    hooks_.push_back({token, hook, std::move(fn)});
+    hooks_.push_back({token, hook, std::make_shared<const std::function<void()>>(std::move(fn))});
     return token;
 }
 
@@ -96,13 +96,20 @@ void Engine::removeHook(HookToken token) {
 }
 
 void Engine::runHooks(FrameHook point) {
-    std::vector<Hook> copy;
+    // Over a copy: hooks added by a hook wait for the next run, removed ones
+    // are skipped.
+    std::vector<Hook> own;
+    std::vector<Hook>& copy = hookDepth_ == 0 ? hookRun_ : own;
+    copy.clear();
     for (const Hook& h : hooks_)
         if (h.point == point) copy.push_back(h);
+    ++hookDepth_;
     for (const Hook& h : copy) {
         bool stillThere = std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& x) { return x.token == h.token; });
-        if (stillThere && h.fn) guarded("frame hook", h.fn);
+        if (stillThere && h.fn && *h.fn) guarded("frame hook", *h.fn);
     }
+    --hookDepth_;
+    copy.clear();
 }
 
 Engine::PumpToken Engine::addMainThreadPump(std::function<void()> fn) {
@@ -170,18 +177,18 @@ void Engine::frame(double realSeconds) {
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
         scene_->runStarts();
-        scene_->runPass(&Component::fixedUpdate);
+        scene_->runPass(FramePass::FixedUpdate);
         runHooks(FrameHook::PhysicsStep);
         runHooks(FrameHook::Contacts);
         c.inFixedStep = false;
     }
 
     scene_->runStarts();
-    scene_->runPass(&Component::update);
+    scene_->runPass(FramePass::Update);
     scheduler_->run(c.deltaTime, c.unscaledDeltaTime);
     runHooks(FrameHook::Tweens);
 
-    scene_->runPass(&Component::lateUpdate);
+    scene_->runPass(FramePass::LateUpdate);
 
     endOfFrame();
 

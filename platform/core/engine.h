@@ -150,7 +150,9 @@ private:
     struct Hook {
         HookToken token;
         FrameHook point;
-        std::function<void()> fn;
+        // Shared, so that a run can hold on to a hook that removes itself
+        // without copying its function.
+        std::shared_ptr<const std::function<void()>> fn;
     };
 
     void runHooks(FrameHook point);
@@ -166,6 +168,10 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scheduler> scheduler_;
     std::vector<Hook> hooks_;
+    // The hooks a run goes over, kept between runs so that a frame does not
+    // allocate; a run started from inside another uses a list of its own.
+    std::vector<Hook> hookRun_;
+    int hookDepth_ = 0;
     HookToken nextHook_ = 0;
     std::string pendingScene_;
     bool hasPendingScene_ = false;

@@ -8,11 +8,14 @@ namespace vk {
 GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(&scene) {
     auto t = std::make_unique<Transform>();
     static_cast<Component*>(t.get())->contactHooks_ = contactHooksOf<Transform>();
+    static_cast<Component*>(t.get())->frameHooks_ = frameHooksOf<Transform>();
     transform_ = t.get();
     attach(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (doomed_) --scene_->doomedObjects_;
+}
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -40,6 +43,9 @@ GameObject* GameObject::parentObject() const {
 }
 
 bool GameObject::isBeingDestroyed() const {
+    // Nothing in the scene is doomed on almost every frame, so the walk up
+    // the parents is only needed once something was destroyed.
+    if (scene_->doomedObjects_ == 0) return false;
     for (const GameObject* g = this; g; g = g->parentObject())
         if (g->doomed_) return true;
     return false;

@@ -46,6 +46,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
         static_cast<Component*>(raw)->contactHooks_ = contactHooksOf<T>();
+        static_cast<Component*>(raw)->frameHooks_ = frameHooksOf<T>();
         attach(std::move(owned));
         return raw;
     }

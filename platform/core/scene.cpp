@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -69,7 +70,11 @@ std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
 }
 
 void Scene::attached(Component& c) {
-    if (!dynamic_cast<Transform*>(&c)) order_.push_back(c.id());
+    if (!dynamic_cast<Transform*>(&c)) {
+        order_.push_back(c.id());
+        for (size_t pass = 0; pass < std::size(passOrder_); ++pass)
+            if (c.frameHooks_ & (1u << pass)) passOrder_[pass].push_back(c.id());
+    }
     componentAdded.raise(c);
     if (buildDepth_ > 0) {
         c.building_ = true;
@@ -123,7 +128,14 @@ void Scene::endBuild() {
 }
 
 bool Scene::runnable(const Component& c) const {
-    return c.live_ && c.started_ && !c.doomed_ && !c.removing_ && !c.gameObject_->isBeingDestroyed();
+    return c.live_ && c.started_ && !c.doomed_ && !c.removing_ &&
+           (doomedObjects_ == 0 || !c.gameObject_->isBeingDestroyed());
+}
+
+void Scene::doom(GameObject& object) {
+    if (object.doomed_) return;
+    object.doomed_ = true;
+    ++doomedObjects_;
 }
 
 void Scene::runStarts() {
@@ -138,13 +150,33 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::runPass(void (Component::*pass)()) {
-    std::vector<ObjectId> snapshot = order_;
+template <void (Component::*Hook)()>
+void Scene::runSnapshot(const std::vector<ObjectId>& snapshot) {
     for (ObjectId id : snapshot) {
         auto* c = static_cast<Component*>(Object::resolve(id));
-        if (c && runnable(*c)) guarded("component callback", [&] { (c->*pass)(); });
+        if (c && runnable(*c)) guarded("component callback", [c] { (c->*Hook)(); });
     }
 }
+
+void Scene::runPass(FramePass pass) {
+    static_assert(frame_hooks::kFixedUpdate == 1u << static_cast<int>(FramePass::FixedUpdate) &&
+                  frame_hooks::kUpdate == 1u << static_cast<int>(FramePass::Update) &&
+                  frame_hooks::kLateUpdate == 1u << static_cast<int>(FramePass::LateUpdate));
+    // Over a copy: components added by the pass wait for the next one, and
+    // the lists may change under it.
+    std::vector<ObjectId> own;
+    std::vector<ObjectId>& snapshot = passDepth_ == 0 ? passSnapshot_ : own;
+    const std::vector<ObjectId>& list = passOrder_[static_cast<size_t>(pass)];
+    snapshot.assign(list.begin(), list.end());
+    ++passDepth_;
+    switch (pass) {
+        case FramePass::FixedUpdate: runSnapshot<&Component::fixedUpdate>(snapshot); break;
+        case FramePass::Update: runSnapshot<&Component::update>(snapshot); break;
+        case FramePass::LateUpdate: runSnapshot<&Component::lateUpdate>(snapshot); break;
+    }
+    --passDepth_;
+}
+
 
 void Scene::broadcast(void (Component::*fn)()) {
     std::vector<ObjectId> snapshot = order_;
@@ -165,7 +197,7 @@ void Scene::broadcast(void (Component::*fn)(bool), bool value) {
 void Scene::destroy(GameObject& object, float delaySeconds) {
     if (object.removing_) return;
     if (delaySeconds <= 0.0f) {
-        object.doomed_ = true;
+        doom(object);
         pending_.push_back({object.id(), 0.0, true});
     } else {
         pending_.push_back({object.id(), Time::clock().time + delaySeconds, false});
@@ -215,7 +247,7 @@ void Scene::removeObject(GameObject& object) {
     std::vector<ObjectId> ids;
     for (GameObject* g : nodes) {
         g->removing_ = true;
-        g->doomed_ = true;
+        doom(*g);
         for (const auto& c : g->components_) ids.push_back(c->id());
     }
     for (ObjectId id : ids) {
@@ -272,7 +304,9 @@ void Scene::compact() {
     std::move(keep, objects_.end(), std::back_inserter(dead));
     objects_.erase(keep, objects_.end());
     dead.clear();
-    std::erase_if(order_, [](ObjectId id) { return Object::resolve(id) == nullptr; });
+    auto gone = [](ObjectId id) { return Object::resolve(id) == nullptr; };
+    std::erase_if(order_, gone);
+    for (auto& list : passOrder_) std::erase_if(list, gone);
 }
 
 void Scene::clearForLoad(std::string newName) {

@@ -19,6 +19,9 @@ namespace vk {
 
 class Engine;
 
+// The per-component passes of a frame, in the order Engine::frame runs them.
+enum class FramePass { FixedUpdate, Update, LateUpdate };
+
 class Scene {
 public:
     explicit Scene(Engine& engine);
@@ -99,7 +102,9 @@ public:
 
     // Frame driving, used by the Engine.
     void runStarts();
-    void runPass(void (Component::*pass)());
+    // Calls the pass's hook of every runnable component whose type overrides
+    // it, in creation order.
+    void runPass(FramePass pass);
     // Removes everything that is due; `now` is the scaled clock.
     void processDestructions(double now);
     bool hasPendingDestructions() const { return !pending_.empty(); }
@@ -131,12 +136,24 @@ private:
     void removeComponent(Component& c);
     void compact();
     bool runnable(const Component& c) const;
+    void doom(GameObject& object);
+    template <void (Component::*Hook)()>
+    void runSnapshot(const std::vector<ObjectId>& snapshot);
 
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<ObjectId> order_;  // components in creation order, Transforms excluded
+    // The part of order_ that overrides each pass's hook, in the same order.
+    std::vector<ObjectId> passOrder_[3];
+    // The copy a pass runs over, kept between passes so that a frame does not
+    // allocate; a pass started from inside another uses a copy of its own.
+    std::vector<ObjectId> passSnapshot_;
+    int passDepth_ = 0;
+    // Objects still around with doomed_ set: while there are none, no object
+    // is being destroyed and the passes skip the walk up the parents.
+    size_t doomedObjects_ = 0;
     std::vector<PendingDestroy> pending_;
     std::vector<ObjectId> built_;  // components waiting for the build scope to end
     int buildDepth_ = 0;

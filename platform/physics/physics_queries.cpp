@@ -1,5 +1,6 @@
 // Ray and sphere queries. Layer masks, triggers and skipped colliders are
 // checked per collider (children of a compound body included) as hits come in.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <algorithm>
@@ -182,7 +183,25 @@ void PhysicsWorldImpl::overlapping(const Vec3& center, float radius, const Query
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
     OverlapCollector cb(*this, filter, &probe, toBt(center), out);
-    world.contactTest(&probe, cb);
+    if (filter.bodiesOnly) {
+        // Scenery is most of the world and bodies are few: test the bodies'
+        // objects (user index 2 set) whose broadphase bounds meet the probe's,
+        // as the broadphase would, without walking its trees past every
+        // static collider.
+        btVector3 lo, hi;
+        sphere.getAabb(probe.getWorldTransform(), lo, hi);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (o->getUserIndex2() < 0) continue;
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, bounds)) continue;
+            world.contactPairTest(&probe, o, cb);
+        }
+    } else {
+        world.contactTest(&probe, cb);
+    }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,4 +197,80 @@ TEST_F(CoreDestroy, EngineTeardownReleasesEveryObject) {
     EXPECT_EQ(Object::liveCount(), before);
     EXPECT_EQ(journal, (Journal{"c.onDisable", "c.onDestroy"}));
     EXPECT_EQ(Engine::current(), &engine);
+}
+
+// An object moved under one destroyed earlier in the same pass is being
+// destroyed too: its components sit out the rest of the frame and it leaves
+// with its new parent.
+TEST_F(CoreDestroy, MovedUnderADoomedObjectSharesItsFate) {
+    class Mover : public Component {
+    public:
+        Ref<GameObject> what, under;
+        void update() override {
+            if (what && under) what->transform().setParent(&under->transform());
+        }
+    };
+    GameObject& doomed = scene.createObject("doomed");
+    auto* killer = scene.createObject("killer").addComponent<Killer>();
+    killer->journal = &journal;
+    killer->target = Ref<GameObject>(doomed);
+    auto* mover = scene.createObject("mover").addComponent<Mover>();
+    GameObject& moved = scene.createObject("moved");
+    moved.addComponent<Recorder>(journal, "m");
+    mover->what = Ref<GameObject>(moved);
+    mover->under = Ref<GameObject>(doomed);
+    Ref<GameObject> refMoved(moved);
+    engine.frame(0.01);
+    EXPECT_EQ(journal, (Journal{"killer.update", "m.onDisable", "m.onDestroy"}));
+    EXPECT_TRUE(refMoved.isNone());
+}
+
+// A chain of onDestroy calls longer than one end of frame handles: the
+// links still waiting stay doomed in the next frame, with whatever is moved
+// under them, and everything unrelated runs on as usual.
+TEST_F(CoreDestroy, ChainLongerThanOneFrameStaysDoomedUntilItEnds) {
+    class Link : public Component {
+    public:
+        Ref<GameObject> next;
+        void onDestroy() override {
+            if (GameObject* n = next.get()) destroy(*n);
+        }
+    };
+    constexpr int kLinks = 40;  // well past the rounds of one end of frame
+    std::vector<Ref<GameObject>> links;
+    for (int i = 0; i < kLinks; ++i) links.emplace_back(scene.createObject("link" + std::to_string(i)));
+    for (int i = 0; i + 1 < kLinks; ++i) links[i]->addComponent<Link>()->next = links[i + 1];
+    GameObject& tail = scene.createObject("tail");
+    tail.addComponent<Recorder>(journal, "tail");
+    GameObject& bystander = scene.createObject("bystander");
+    bystander.addComponent<Recorder>(journal, "b");
+    Ref<GameObject> refTail(tail);
+    engine.frame(0.01);
+    journal.clear();
+
+    destroy(*links.front().get());
+    engine.frame(0.01);
+    EXPECT_EQ(journal, (Journal{"tail.update", "b.update", "tail.lateUpdate", "b.lateUpdate"}));
+    auto waiting = std::find_if(links.begin(), links.end(), [](const Ref<GameObject>& l) { return !l.isNone(); });
+    ASSERT_NE(waiting, links.end()) << "the whole chain went in one frame";
+    ASSERT_NE(waiting, links.begin());
+    EXPECT_TRUE((*waiting)->isBeingDestroyed());
+    tail.transform().setParent(&(*waiting)->transform());
+    EXPECT_TRUE(tail.isBeingDestroyed());
+    journal.clear();
+
+    engine.frame(0.01);
+    EXPECT_EQ(journal, (Journal{"b.update", "b.lateUpdate", "tail.onDisable", "tail.onDestroy"}));
+    EXPECT_TRUE(refTail.isNone());
+    for (int frame = 0; frame < kLinks && !links.back().isNone(); ++frame) engine.frame(0.01);
+    for (const auto& l : links) EXPECT_TRUE(l.isNone());
+    journal.clear();
+
+    // Once the chain is over, nothing left is being destroyed.
+    GameObject& later = scene.createObject("later", &bystander.transform());
+    later.addComponent<Recorder>(journal, "l");
+    EXPECT_FALSE(later.isBeingDestroyed());
+    EXPECT_FALSE(bystander.isBeingDestroyed());
+    engine.frame(0.01);
+    EXPECT_EQ(journal, (Journal{"b.update", "l.update", "b.lateUpdate", "l.lateUpdate"}));
 }

@@ -302,3 +302,54 @@ TEST_F(PhysicsQuery, BodiesOnlyKeepsTheCollidersWithAnAttachedBody) {
         swept.push_back(h.collider);
     EXPECT_EQ(names(swept), expected);
 }
+
+// The bodies-only overlap finds the bodies in reach as the plain overlap
+// does, nearest first, and leaves out those just beyond it: bodies spread
+// around the centre, one moved by its transform before the last step, one
+// thrown into reach by the steps.
+TEST_F(PhysicsQuery, BodiesOnlyOverlapAgreesWithThePlainOneInOrderAndReach) {
+    struct Row {
+        const char* name;
+        Vec3 at;
+        bool riding;  // a trigger riding on a body rather than the body's own shape
+    };
+    const Row rows[] = {
+        {"Near", Vec3(0.5f, 0, 0), false},    {"Middle", Vec3(0, -1.8f, 0), false},
+        {"Inside", Vec3(0, 0, 2.45f), false},  {"Outside", Vec3(-3.0f, 0, 0), false},
+        {"FarAbove", Vec3(0, 9.0f, 0), false}, {"RidingIn", Vec3(1.2f, 1.2f, 0), true},
+        {"RidingOut", Vec3(0, 0, -3.2f), true},
+    };
+    for (int i = 0; i < 12; ++i) box(object("Rock" + std::to_string(i), Vec3(-6.0f + i, -2.5f, 1.0f)), Vec3(0.5f));
+    for (const Row& r : rows) {
+        if (r.riding) {
+            GameObject& carrier = object(std::string(r.name) + "Carrier", r.at * 3.0f);
+            body(carrier);
+            sphere(object(r.name, r.at, &carrier.transform()), 0.4f).setIsTrigger(true);
+        } else {
+            GameObject& g = object(r.name, r.at);
+            sphere(g, 0.4f);
+            body(g);
+        }
+    }
+    GameObject& racer = object("Racer", Vec3(-10.0f, 0, 0.3f));
+    sphere(racer, 0.4f);
+    body(racer).setVelocity(Vec3(200.0f, 0, 0));  // 4 units a step
+    world.step(0.02f);
+    scene().find("FarAbove")->transform().setPosition(Vec3(0, 1.0f, -0.6f));
+    world.step(0.02f);
+
+    QueryFilter everything;
+    everything.hitTriggers = true;
+    QueryFilter bodies = everything;
+    bodies.bodiesOnly = true;
+    auto names = [](const std::vector<Collider*>& colliders, bool bodiesAlone) {
+        std::vector<std::string> out;
+        for (Collider* c : colliders)
+            if (!bodiesAlone || c->attachedRigidbody()) out.push_back(c->gameObject().name);
+        return out;
+    };
+    const std::vector<std::string> plain = names(world.overlapSphere(Vec3(0.0f), 2.5f, everything), true);
+    const std::vector<std::string> expected = {"Near", "FarAbove", "RidingIn", "Middle", "Racer", "Inside"};
+    ASSERT_EQ(plain, expected) << "the fixture";
+    EXPECT_EQ(names(world.overlapSphere(Vec3(0.0f), 2.5f, bodies), false), expected);
+}
