@@ -67,6 +67,9 @@ struct LevelPreset {
     LevelManager::GameTypes gameType = LevelManager::GameTypes::ARCADE;
     std::string levelID;
     PlayerCharacter::HumanWeapons levelWeaponStart = PlayerCharacter::HumanWeapons::ASSAULT_RIFLE;
+    // The player's first bullets; -1 becomes 0 at set-up (arcade rules use none).
+    int32_t startAmmo = -1;
+    int32_t startAmmoSpecial = -1;
 };
 
 struct LevelLook {

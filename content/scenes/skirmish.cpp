@@ -72,6 +72,8 @@ LevelLayout makeLayout() {
     l.preset.isArcade = false;
     l.preset.gameType = LevelManager::GameTypes::CAMPAIGN;
     l.preset.levelID = kSkirmishLevelID;
+    l.preset.startAmmo = 240;
+    l.preset.startAmmoSpecial = 0;
     return l;
 }
 

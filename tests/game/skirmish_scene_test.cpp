@@ -61,6 +61,10 @@ TEST_F(SkirmishScene, IsACampaignLevelWithFourArmedEnemiesOnTheirRoutes) {
     vk::RunReport r = game->report();
     ASSERT_TRUE(r.level);
     EXPECT_EQ(r.level->enemiesAlive, 4);
+    // Campaign rules count the player's bullets: he starts with the level's.
+    ASSERT_TRUE(r.player);
+    EXPECT_EQ(r.player->weapon, "ASSAULT_RIFLE");
+    EXPECT_EQ(r.player->ammo, 240);
 }
 
 }  // namespace
