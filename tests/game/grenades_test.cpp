@@ -353,6 +353,34 @@ TEST_F(GrenadeWorld, BlastsSetOffGrenadesButGrenadesNeverSetOffMines) {
     }
 }
 
+TEST_F(GrenadeWorld, ExplodingObstacleSetsOffTheGrenadesInItsReach) {
+    struct Row {
+        const char* name;
+        float distance;  // of the grenade from the obstacle's foot, along the ground
+        bool explodable;
+        bool setOff;
+    };
+    const Row rows[] = {
+        {"beside a barrel", 1.0f, true, true},
+        {"at the blast's edge", 2.0f, true, true},
+        {"out of reach", 3.0f, true, false},
+        {"beside a crate that only breaks", 1.0f, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ObstacleHitbox* barrel = wallAt(0.0f, 0.3f);
+        barrel->isDestructable = true;
+        barrel->isExplodable = r.explodable;
+        Grenade* g = grenadeOnGround(kGrenade1Prefab, r.distance / kPlanetRadius);
+        frames(1);
+        ASSERT_FALSE(g->hasExploded);
+        barrel->destroyObstacle(false);
+        EXPECT_EQ(g->hasExploded, r.setOff) << "at once, with the obstacle's own blast";
+        if (!g->hasExploded) g->explode();
+        frames(1);
+    }
+}
+
 TEST_F(GrenadeWorld, MineBeepsForAThirdOfASecondThenExplodesAndHurtsWhoIsNear) {
     Mine* mine = mineAt(0.0f);
     ASSERT_NE(mine, nullptr);
