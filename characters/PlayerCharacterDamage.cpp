@@ -288,6 +288,9 @@ void PlayerCharacter::killCharacter(bool /*playerAttacker*/) {
     Vehicle* v = vehicle.get();
     const bool emptyVehicle = characterType == CharacterTypes::VEHICLE && v && !v->hasDriver;
     if (m && !isPlayer && !emptyVehicle) {
+        // The run report counts every enemy's death, whatever the rules
+        // credit it with below.
+        ++LevelManager::enemiesKilledInRun;
         if (!m->isArcadeRules()) {
             m->incrementEnemyKills();
         } else if (!m->isTutorial) {

@@ -7,6 +7,7 @@
 
 #include "combat/CharacterHitbox.h"
 #include "combat/ObstacleHitbox.h"
+#include "combat/ReflectHitbox.h"
 #include "game/GameManager.h"
 #include "level/LevelManager.h"
 #include "planets/AlignWithSurface.h"
@@ -90,6 +91,9 @@ void BulletHitbox::fixedUpdate() {
     std::vector<vk::Ref<ObstacleHitbox>> obstacles;
     for (const vk::RaycastHit& hit : vk::Physics::sphereCastAll(p, hitRadiusObstacles, dir, distance, filter)) {
         if (!hit.collider || hit.collider->isTrigger()) continue;
+        // A reflector sends the bullet back (ReflectHitbox) instead of
+        // ending it, though it is an obstacle too.
+        if (hit.collider->gameObject().getComponent<ReflectHitbox>()) continue;
         ObstacleHitbox* ob = hit.collider->gameObject().getComponent<ObstacleHitbox>();
         if (!ob || std::any_of(obstacles.begin(), obstacles.end(), [&](const auto& r) { return r.get() == ob; }))
             continue;
@@ -125,6 +129,7 @@ void BulletHitbox::collideWithShield() {
 void BulletHitbox::onCollisionEnter(const vk::Collision& collision) {
     if (!ready() || !collision.collider) return;
     vk::Collider& other = *collision.collider;
+    if (other.gameObject().getComponent<ReflectHitbox>()) return;
     if (ObstacleHitbox* ob = other.gameObject().getComponent<ObstacleHitbox>()) {
         collideWithObstacle(*ob, ob->isDestructable);
         return;
@@ -137,6 +142,6 @@ void BulletHitbox::onCollisionEnter(const vk::Collision& collision) {
 }
 
 void BulletHitbox::onTriggerEnter(vk::Collider& other) {
-    if (!ready()) return;
+    if (!ready() || other.gameObject().getComponent<ReflectHitbox>()) return;
     if (ObstacleHitbox* ob = other.gameObject().getComponent<ObstacleHitbox>()) collideWithObstacle(*ob, true);
 }

@@ -1,12 +1,15 @@
 #include "combat/ObstacleHitbox.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "audio/AudioManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
+#include "combat/Grenade.h"
+#include "combat/GrenadeHitbox.h"
 #include "combat/HumanWeaponHolder.h"
 #include "combat/Mine.h"
 #include "combat/Vehicle.h"
@@ -154,8 +157,19 @@ void ObstacleHitbox::explodeAround(const vk::Vec3& centre) {
     const float radius =
         explosionType == ExplosionEffect::ExplosionTypes::HUGE ? kBlastRadiusHuge : kBlastRadius;
     LevelManager* m = manager.get();
+    std::vector<vk::Ref<Grenade>> grenades;
     for (vk::Collider* c : vk::Physics::overlapSphere(centre, radius)) {
         vk::GameObject& obj = c->gameObject();
+        // A grenade's collider carries its hitbox; the grenade itself sits
+        // on the collider's parent when the hitbox was never pointed at it.
+        if (GrenadeHitbox* gh = obj.getComponent<GrenadeHitbox>()) {
+            Grenade* g = gh->grenade.get();
+            if (!g) g = obj.getComponentInParent<Grenade>();
+            if (g && !g->hasExploded &&
+                std::none_of(grenades.begin(), grenades.end(), [g](const auto& r) { return r.get() == g; }))
+                grenades.emplace_back(g);
+            continue;
+        }
         if (CharacterHitbox* hb = obj.getComponent<CharacterHitbox>()) {
             PlayerCharacter* pc = hb->playerCharacter.get();
             if (!pc) continue;
@@ -174,6 +188,9 @@ void ObstacleHitbox::explodeAround(const vk::Vec3& centre) {
         if (other && other != this && !other->destroyPending)
             other->delayedDestroy(glm::distance(other->transform().position(), centre) * 0.2f);
     }
+    // Set off once the sweep is done: each blast sweeps the world in turn.
+    for (const auto& r : grenades)
+        if (Grenade* g = r.get()) g->explode();
 }
 
 void ObstacleHitbox::delayedDestroy(float time) {

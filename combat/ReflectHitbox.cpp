@@ -2,6 +2,7 @@
 #include "combat/ReflectHitbox.h"
 
 #include "combat/Bullet.h"
+#include "combat/BulletHitbox.h"
 #include "planets/GravityObject.h"
 #include "platform/core/gameobject.h"
 #include "platform/physics/collision.h"
@@ -16,8 +17,14 @@ void ReflectHitbox::onCollisionEnter(const vk::Collision& collision) {
     vk::GameObject* other = collision.gameObject();
     vk::Rigidbody* body = collision.rigidbody;
     if (!other || !body || collision.contacts.empty()) return;
-    Bullet* bullet = other->getComponentInParent<Bullet>();
-    if (!bullet) return;
+    // Only a bullet's ball carries a BulletHitbox; any other body just
+    // bumps into the plate. The hitbox finds its bullet at start, so one
+    // struck in the very step it was made asks its parents.
+    BulletHitbox* hitbox = other->getComponent<BulletHitbox>();
+    if (!hitbox) return;
+    Bullet* bullet = hitbox->bullet.get();
+    if (!bullet) bullet = other->getComponentInParent<Bullet>();
+    if (!bullet || bullet->hasExploded) return;
 
     vk::Vec3 normal = collision.contacts.front().normal;
     if (glm::dot(normal, normal) <= 0.0f) return;

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "characters/PlayerCharacter.h"
+#include "combat/Bullet.h"
 #include "level/LevelManager.h"
 #include "planets/GravityObject.h"
 #include "planets/Magnet.h"
@@ -41,6 +42,10 @@ void LevelManager::registerReportSources() {
         for (const PlayerCharacter* c : lm->gameObject().scene().findObjectsOfType<PlayerCharacter>())
             if (c && !c->isPlayer && c->isAlive) ++r.enemiesAlive;
         r.enemiesKilled = enemiesKilledInRun;
+        // In flight: fired (set up) and not yet exploded. The warm-up copies
+        // made at set-up were never fired and do not count.
+        for (const Bullet* b : lm->gameObject().scene().findObjectsOfType<Bullet>())
+            if (b && b->isSetup && !b->hasExploded) ++r.bulletsAlive;
         return r;
     });
     playerReportSource = vk::ReportSources::addPlayerSource([self]() -> std::optional<vk::PlayerReport> {

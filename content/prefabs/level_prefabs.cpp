@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "combat/ObstacleHitbox.h"
+#include "content/prefabs/hazard_prefabs.h"
 #include "content/scenes/level_wiring.h"
 #include "level/CrateSpawningArea.h"
 #include "level/SpawnPoint.h"
@@ -93,6 +94,7 @@ constexpr std::array kKinds{
     ObstacleKind{"prefabs/Level/ROCK", 0.95f * kRockScale, ObstacleHolder::Nature},
     ObstacleKind{"prefabs/Level/TREE_PINE", 0.75f * kTreeScale, ObstacleHolder::Nature},
     ObstacleKind{"prefabs/Level/TREE_ROUND", 0.8f * kTreeScale, ObstacleHolder::Nature},
+    ObstacleKind{kReflectorPrefab, 0.78f, ObstacleHolder::Level},
 };
 
 // Meshes are shared by every instance of a kind, so the scenery is drawn

@@ -1,6 +1,7 @@
 // The pieces levels are built from, as templates reached by path: the planet
 // ("prefabs/Level/PLANET") and the obstacle kinds that stand on it
-// (buildings, boxes, rocks, trees, the barrel the hazard spawner also uses),
+// (buildings, boxes, rocks, trees, the barrel the hazard spawner also uses,
+// the reflecting plate),
 // the crate-spawning area and the spawn point. Every obstacle's root sits at
 // its base with its up axis as the obstacle's up, carries the collider and an
 // ObstacleHitbox, and its visible parts hang below it.

@@ -50,6 +50,7 @@ LevelLayout makeLayout() {
         {BUNKER, 40.0f, 180.0f, 0.0f},
         {TREE_PINE, 30.0f, 150.0f},
         {ROCK, 32.0f, 220.0f, 70.0f},
+        {"prefabs/Level/REFLECTOR", 45.0f, -50.0f, 40.0f},
     };
     planet.enemies = {
         {42.0f, 6.0f, 180.0f, W::MELEE_1, {{42.0f, -10.0f, 1.0f}}, true},

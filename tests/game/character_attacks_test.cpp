@@ -2,6 +2,7 @@
 // shooter on top facing +z, targets and walls placed ahead of it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,9 @@ protected:
 };
 
 // The knife: the player's strike lands at once, and a miss gets one more try
-// 0.4 s later; an enemy's strike lands only after 0.4 s. The frame step runs
-// the 0.4 s clock and then strikes (attackMeleeDelayed); this world has no
-// frame step of its own, so the test strikes where the clock would.
+// 0.4 s later; an enemy's strike lands only after 0.4 s. Here the test
+// strikes where the frame clock would (attackMeleeDelayed); the clock itself
+// is run below.
 struct KnifeRow {
     const char* name;
     bool playerStrikes;
@@ -140,6 +141,43 @@ TEST_P(KnifeStrikes, LandWhenTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, KnifeStrikes,
+    ::testing::Values(KnifeRow{"PlayerHitsAtOnceAndOnlyOnce", true, true, 99.0f, false, 99.0f},
+                      KnifeRow{"PlayerMissesThenHitsLater", true, false, 100.0f, true, 99.0f},
+                      KnifeRow{"EnemyHitsOnlyLater", false, true, 100.0f, true, 99.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same strikes through the frame clock: nothing more lands before 0.4 s,
+// the waiting strike lands just after it, and never twice.
+class KnifeStrikesOnTheClock : public CharacterAttacks, public ::testing::WithParamInterface<KnifeRow> {};
+
+TEST_P(KnifeStrikesOnTheClock, FollowUpLandsOnlyOnceTheSwingIsOver) {
+    const KnifeRow& row = GetParam();
+    Body attacker = fighter("Attacker", onSurface(0.0f), row.playerStrikes, Weapon::WeaponType::MELEE,
+                            HumanWeapons::MELEE_1);
+    Body target = fighter("Target", onSurface(0.5f), !row.playerStrikes, Weapon::WeaponType::MELEE,
+                          HumanWeapons::MELEE_1);
+    target.character->hasWeapon = false;
+    target.character->isAlive = row.targetInReachAtFirst;
+    frames(1);
+
+    attacker.character->attack(true, nullptr, true, false);
+    EXPECT_FLOAT_EQ(target.character->hitpoints, row.hitpointsAtOnce);
+    target.character->isAlive = true;
+
+    // 0.35 s: the swing is still on.
+    frames(21);
+    EXPECT_FLOAT_EQ(target.character->hitpoints, row.hitpointsAtOnce) << "struck before 0.4 s";
+    EXPECT_EQ(attacker.character->isMeleeDelayed, row.strikeWaiting);
+    // 0.45 s, then well past it.
+    frames(6);
+    EXPECT_FLOAT_EQ(target.character->hitpoints, row.hitpointsAfter);
+    EXPECT_FALSE(attacker.character->isMeleeDelayed);
+    frames(30);
+    EXPECT_FLOAT_EQ(target.character->hitpoints, row.hitpointsAfter) << "one swing, one follow-up at most";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KnifeStrikesOnTheClock,
     ::testing::Values(KnifeRow{"PlayerHitsAtOnceAndOnlyOnce", true, true, 99.0f, false, 99.0f},
                       KnifeRow{"PlayerMissesThenHitsLater", true, false, 100.0f, true, 99.0f},
                       KnifeRow{"EnemyHitsOnlyLater", false, true, 100.0f, true, 99.0f}),
@@ -231,6 +269,60 @@ TEST_F(CharacterAttacks, NukeFiresInTheRifleArcade) {
     // A second press while the ability cools down fires nothing.
     c.secondaryAttack();
     EXPECT_EQ(gBullets.size(), 1u);
+}
+
+// The rifle arcade's nuke going off among enemies: the real template's
+// blast kills whoever it reaches and leaves the rest untouched.
+TEST_F(CharacterAttacks, NukeBlastKillsTheEnemiesItReachesAndNoOneBeyond) {
+    registerBulletPrefabs();
+    level->isArcade = true;
+    level->arcadeType = LevelManager::ArcadeTypes::RIFLE;
+    Body player = fighter("Player", onSurface(-5.0f), true, Weapon::WeaponType::RANGED);
+    level->playerCharacterClass = player.character;
+    struct Row {
+        const char* name;
+        float distance;  // from the blast to the enemy's centre
+        bool killed;
+    };
+    const Row rows[] = {
+        {"close", 1.0f, true},
+        {"hitbox at the edge", 3.4f, true},
+        {"beyond the blast", 4.0f, false},
+    };
+    std::vector<Body> enemies;
+    for (const Row& r : rows) {
+        // On the ball's height, `distance` in a straight line from the top.
+        const float h = kPlanetRadius + kBallRadius;
+        const float angle = 2.0f * std::asin(r.distance / (2.0f * h));
+        Body e = fighter(r.name, vk::Vec3(std::sin(angle), std::cos(angle), 0.0f) * h, false,
+                         Weapon::WeaponType::RANGED);
+        e.character->hitpoints = e.character->hitpointsMax = 5.0f;
+        enemies.push_back(e);
+    }
+    frames(1);
+
+    const vk::Vec3 blast = onSurface(0.0f);
+    vk::GameObject* go = vk::Resources::instantiate("prefabs/BULLETS/BULLET_NUKE", blast, vk::math::kIdentity).get();
+    ASSERT_NE(go, nullptr);
+    Bullet* nuke = go->getComponent<Bullet>();
+    ASSERT_NE(nuke, nullptr);
+    ASSERT_GT(nuke->aoeEffect, 3.4f);
+    ASSERT_LT(nuke->aoeEffect, 4.0f - kBallRadius);
+    nuke->damage = GAMERULES::nukeDamagePlayer;
+    nuke->shooterObject = player.root;
+    nuke->setup();
+    nuke->explode(true, blast, false, true, true, false, nullptr);
+
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const PlayerCharacter& e = *enemies[i].character;
+        EXPECT_EQ(e.isAlive, !rows[i].killed) << "at " << glm::distance(enemies[i].rb->position(), blast);
+        if (!rows[i].killed) {
+            EXPECT_FLOAT_EQ(e.hitpoints, 5.0f);
+        }
+    }
+    EXPECT_TRUE(player.character->isAlive) << "the nuke spares its shooter";
+    EXPECT_FLOAT_EQ(player.character->hitpoints, 100.0f);
 }
 
 TEST_F(CharacterAttacks, SecondaryDoesNothingWhileTheHintIsPending) {

@@ -298,6 +298,69 @@ TEST_F(DamageWorld, SecondDelayedBlastAppliesTheFirstAtOnce) {
     EXPECT_FLOAT_EQ(enemy.damageDelayTarget, 0.5f);
 }
 
+// A blast's delayed hit lands through the character's own frame update, not
+// a frame before its delay is up.
+TEST_F(DamageWorld, DelayedBlastLandsOnceItsDelayHasRun) {
+    struct Row {
+        const char* name;
+        float delay;
+        int framesBefore;  // frames that stay short of the delay
+    };
+    const Row rows[] = {{"at once", 0.0f, 0}, {"a tenth", 0.1f, 5}, {"half a second", 0.5f, 29}};
+    useRules(Rules::CAMPAIGN);
+    unit("Player", true, CharacterTypes::HUMAN, 10.0f);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PlayerCharacter& enemy = unit(std::string("Enemy ") + r.name, false, CharacterTypes::HUMAN, 10.0f);
+        frames(1);
+        enemy.damagePlayerDelayed(r.delay);
+        frames(r.framesBefore);
+        EXPECT_FLOAT_EQ(enemy.hitpoints, 10.0f) << "landed early";
+        EXPECT_TRUE(enemy.damagePending);
+        frames(2);
+        EXPECT_FLOAT_EQ(enemy.hitpoints, 8.0f);
+        EXPECT_FALSE(enemy.damagePending);
+        frames(30);
+        EXPECT_FLOAT_EQ(enemy.hitpoints, 8.0f) << "one blast, one hit";
+    }
+}
+
+// The run's kill count goes up by one for each enemy's death whatever the
+// level's rules credit it with; the player's own death and an empty vehicle
+// are no kills.
+TEST_F(DamageWorld, EveryEnemyDeathCountsForTheRun) {
+    struct Row {
+        const char* name;
+        Rules rules;
+        bool isPlayer;
+        CharacterTypes type;
+        bool driven;
+        int counted;
+    };
+    const Row rows[] = {
+        {"campaign soldier", Rules::CAMPAIGN, false, CharacterTypes::HUMAN, true, 1},
+        {"campaign waves soldier", Rules::CAMPAIGN_WAVES, false, CharacterTypes::HUMAN, true, 1},
+        {"arcade soldier", Rules::ARCADE, false, CharacterTypes::HUMAN, true, 1},
+        {"arcade tank", Rules::ARCADE, false, CharacterTypes::VEHICLE, true, 1},
+        {"empty vehicle", Rules::CAMPAIGN, false, CharacterTypes::VEHICLE, false, 0},
+        {"the player", Rules::CAMPAIGN, true, CharacterTypes::HUMAN, true, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        useRules(r.rules);
+        level->isGameOver = false;
+        if (!r.isPlayer) unit("Player", true, CharacterTypes::HUMAN, 10.0f);
+        PlayerCharacter& victim = unit(std::string("Victim ") + r.name, r.isPlayer, r.type, 1.0f);
+        if (victim.vehicle) victim.vehicle->hasDriver = r.driven;
+        const int32_t before = LevelManager::enemiesKilledInRun;
+        hit(victim, 5.0f);
+        ASSERT_FALSE(victim.isAlive);
+        EXPECT_EQ(LevelManager::enemiesKilledInRun - before, r.counted);
+        victim.killCharacter(true);
+        EXPECT_EQ(LevelManager::enemiesKilledInRun - before, r.counted) << "a dead body is not counted again";
+    }
+}
+
 TEST_F(DamageWorld, FreezeHoldsALivingUnitOnly) {
     useRules(Rules::ARCADE);
     unit("Player", true, CharacterTypes::HUMAN, 10.0f);

@@ -3,7 +3,9 @@
 // reaches characters with a delay that grows with distance but not through
 // walls or past its reach, blasts set off grenades (mines never by a
 // grenade), a mine beeps 0.3 s before it goes off, and a reflector mirrors a
-// bullet about the face it struck.
+// bullet about the face it struck. What a blast asks of others is read off
+// them: hit points once the blast's delay has run, enemies turned on the
+// player, the bullet now allowed to hit its shooter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "combat/Bullet.h"
+#include "combat/BulletHitbox.h"
 #include "combat/Grenade.h"
 #include "combat/GrenadeRing.h"
 #include "combat/GrenadeSphere.h"
@@ -22,7 +25,6 @@
 #include "planets/AlignWithSurface.h"
 #include "platform/core/resources.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/game/blast_calls.h"
 #include "tests/game/planet_world.h"
 
 namespace {
@@ -73,6 +75,24 @@ protected:
         auto* box = b.character->hitbox->gameObject().addComponent<vk::SphereCollider>();
         box->setRadius(kHitboxRadius);
         box->setIsTrigger(true);
+        // The character's own frame update applies a delayed hit.
+        b.character->manager = level;
+        return b;
+    }
+
+    // An enemy whose hitbox centre lies `d` from a grenade on the ground
+    // at `around`, off to its -z side: out of the blast's reach, within
+    // earshot or not.
+    Body listenerAt(const std::string& name, float d, Vec3 around = Vec3(0.0f, 1.0f, 0.0f)) {
+        float angle = angleFor(d, kPlanetRadius + kGrenadeRadius, kPlanetRadius + kBallHeight);
+        around = glm::normalize(Vec3(around.x, around.y, 0.0f));
+        BodyPlan plan;
+        plan.isPlayer = false;
+        plan.up = around * std::cos(angle) + Vec3(0.0f, 0.0f, -std::sin(angle));
+        Body b = addBody(name, planets[0], plan);
+        auto* box = b.character->hitbox->gameObject().addComponent<vk::SphereCollider>();
+        box->setRadius(kHitboxRadius);
+        box->setIsTrigger(true);
         return b;
     }
 
@@ -108,7 +128,6 @@ protected:
 };
 
 TEST_F(GrenadeWorld, ThrownGrenadeSettlesShowsItsRingRegistersItsHazardAndExplodesAfterItsFuse) {
-    blast_calls::Capture capture;
     Vec3 up(0.0f, 1.0f, 0.0f);
     Grenade* g = makeGrenade(kGrenade1Prefab, up * (kPlanetRadius + 0.5f));
     ASSERT_NE(g, nullptr);
@@ -137,8 +156,11 @@ TEST_F(GrenadeWorld, ThrownGrenadeSettlesShowsItsRingRegistersItsHazardAndExplod
     EXPECT_LT(glm::distance(g->grenadeRing->transform().position(), g->frozenPosition), 0.1f);
     for (const auto& s : g->grenadeRing->grenadeSpheres) EXPECT_TRUE(s->activeSelf()) << "nothing hides a marker";
 
+    // Beside where it lies, within the thrower's alert and out of the blast's reach.
+    Body listener = listenerAt("Listener", 3.0f, g->frozenPosition);
     seconds(2.0f);
     EXPECT_FALSE(g->hasExploded);
+    EXPECT_FALSE(listener.character->isFollowingPlayer);
     seconds(0.2f);
     ASSERT_TRUE(g->hasExploded);
     EXPECT_FALSE(hazardListed(*g));
@@ -146,9 +168,8 @@ TEST_F(GrenadeWorld, ThrownGrenadeSettlesShowsItsRingRegistersItsHazardAndExplod
     EXPECT_FALSE(colliderListed(*g));
     EXPECT_FALSE(g->grenadeRing->gameObject().activeSelf());
     EXPECT_FALSE(g->graphicsObject->activeSelf());
-    ASSERT_EQ(capture.calls.alerts.size(), 1u) << "the blast warns the enemies round it";
-    EXPECT_LT(glm::distance(capture.calls.alerts[0].origin, g->frozenPosition), 0.1f);
-    EXPECT_FLOAT_EQ(capture.calls.alerts[0].radius, 4.0f);
+    EXPECT_TRUE(listener.character->isFollowingPlayer) << "the blast warns the enemies round it";
+    EXPECT_FLOAT_EQ(listener.character->hitpoints, 100.0f);
 
     vk::Ref<vk::GameObject> object(g->gameObject());
     seconds(2.9f);
@@ -158,7 +179,6 @@ TEST_F(GrenadeWorld, ThrownGrenadeSettlesShowsItsRingRegistersItsHazardAndExplod
 }
 
 TEST_F(GrenadeWorld, GrenadeThatExplodesBeforeItSettlesNeverShowsItsRingButLeavesNoHazardBehind) {
-    blast_calls::Capture capture;
     Grenade* g = grenadeOnGround();
     seconds(0.3f);
     g->explode();
@@ -179,7 +199,6 @@ TEST_F(GrenadeWorld, RulesSetTheClocksAndWhetherEnemiesAvoidTheGrenade) {
     };
     for (const Row& r : {Row{false, 3.0f, 0.775f, true}, Row{true, 1.5f, 0.9f, false}}) {
         SCOPED_TRACE(r.arcade ? "arcade" : "campaign");
-        blast_calls::Capture capture;
         level->isArcade = r.arcade;
         Grenade* g = grenadeOnGround();
         EXPECT_FLOAT_EQ(g->timerDuration, r.fuse);
@@ -210,17 +229,19 @@ TEST_F(GrenadeWorld, BlastHurtsCharactersInReachAfterADelayThatGrowsWithDistance
         Body victim = characterAt(std::string("Victim") + r.name, r.distance);
         ObstacleHitbox* wall = r.behindWall ? wallAt(0.75f) : nullptr;
         frames(1);
-        blast_calls::Capture capture;
+        PlayerCharacter& c = *victim.character;
         Grenade* g = grenadeOnGround();
         g->explode();
-        const blast_calls::DelayedHit* hit = capture.calls.delayedHitOn(victim.character);
-        if (r.delay < 0.0f) {
-            EXPECT_EQ(hit, nullptr);
-        } else {
-            ASSERT_NE(hit, nullptr);
-            EXPECT_NEAR(hit->time, r.delay, 0.002f);
-            EXPECT_EQ(capture.calls.delayedHits.size(), 1u) << "one hit per character";
+        EXPECT_FLOAT_EQ(c.hitpoints, 100.0f) << "the blast takes time to arrive";
+        EXPECT_EQ(c.damagePending, r.delay >= 0.0f);
+        if (r.delay >= 0.0f) {
+            EXPECT_NEAR(c.damageDelayTarget, r.delay, 0.002f);
         }
+        seconds(0.2f);
+        // A second hit from the same blast would land the first at once and
+        // take 4 in all.
+        EXPECT_FLOAT_EQ(c.hitpoints, r.delay < 0.0f ? 100.0f : 98.0f) << "one hit per character";
+        EXPECT_FALSE(c.damagePending);
         scene().destroy(*victim.root);
         if (wall) scene().destroy(wall->gameObject());
         frames(1);
@@ -230,54 +251,52 @@ TEST_F(GrenadeWorld, BlastHurtsCharactersInReachAfterADelayThatGrowsWithDistance
 TEST_F(GrenadeWorld, TutorialBlastIsForShowOnly) {
     Body victim = characterAt("Victim", 1.0f);
     frames(1);
-    blast_calls::Capture capture;
     level->isTutorialAnimating = true;
     Grenade* g = grenadeOnGround();
     g->explode();
     EXPECT_TRUE(g->hasExploded);
-    EXPECT_EQ(capture.calls.delayedHitOn(victim.character), nullptr);
-    EXPECT_TRUE(capture.calls.delayedHits.empty());
+    EXPECT_FALSE(victim.character->damagePending);
+    seconds(0.2f);
+    EXPECT_FLOAT_EQ(victim.character->hitpoints, 100.0f);
 }
 
 TEST_F(GrenadeWorld, OnlyThePlayersGrenadesAlertEnemiesWiderForTheBigOne) {
     struct Row {
+        const char* name;
         const char* path;
         bool thrownByPlayer;
         bool alertEnemies;
-        float radius;  // < 0: no alert
+        float listener;  // the enemy's distance from the grenade
+        bool alerted;
     };
+    // Earshot is 4 (6 for the big one) from the grenade; the enemy's hitbox
+    // reaches 0.2 past its centre.
     const Row rows[] = {
-        {kGrenade1Prefab, true, true, 4.0f},
-        {kGrenade2Prefab, true, true, 6.0f},
-        {kGrenade1Prefab, false, true, -1.0f},
-        {kGrenade1Prefab, true, false, -1.0f},
+        {"within earshot", kGrenade1Prefab, true, true, 3.6f, true},
+        {"beyond earshot", kGrenade1Prefab, true, true, 4.4f, false},
+        {"big one, within", kGrenade2Prefab, true, true, 5.6f, true},
+        {"big one, beyond", kGrenade2Prefab, true, true, 6.4f, false},
+        {"an enemy's grenade", kGrenade1Prefab, false, true, 3.0f, false},
+        {"alerts switched off", kGrenade1Prefab, true, false, 3.0f, false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.path) + (r.thrownByPlayer ? " player" : " enemy"));
-        blast_calls::Capture capture;
+        SCOPED_TRACE(r.name);
+        Body listener = listenerAt("Listener", r.listener);
+        frames(1);
         Grenade* g = grenadeOnGround(r.path);
         g->thrownByPlayer = r.thrownByPlayer;
         g->alertEnemies = r.alertEnemies;
         g->explode();
-        if (r.radius < 0.0f) {
-            EXPECT_TRUE(capture.calls.alerts.empty());
-            continue;
-        }
-        ASSERT_EQ(capture.calls.alerts.size(), 1u);
-        const blast_calls::Alert& a = capture.calls.alerts[0];
-        EXPECT_FLOAT_EQ(a.radius, r.radius);
-        EXPECT_LT(glm::distance(a.origin, g->position()), 1e-3f);
-        EXPECT_FALSE(a.ignoreObstacles);
-        EXPECT_FALSE(a.ignoreAll);
-        EXPECT_TRUE(a.playAlertSound);
-        EXPECT_TRUE(a.checkForTargets);
+        EXPECT_EQ(listener.character->isFollowingPlayer, r.alerted);
+        EXPECT_FLOAT_EQ(listener.character->hitpoints, 100.0f) << "out of the blast's reach";
+        scene().destroy(*listener.root);
+        frames(1);
     }
 }
 
 TEST_F(GrenadeWorld, RingHidesTheMarkersAWallCoversFromTheGrenade) {
     ObstacleHitbox* wall = wallAt(1.0f);
     ASSERT_NE(wall, nullptr);
-    blast_calls::Capture capture;
     Grenade* g = grenadeOnGround();
     seconds(0.85f);
     ASSERT_TRUE(g->isFrozen);
@@ -313,7 +332,6 @@ TEST_F(GrenadeWorld, BlastsSetOffGrenadesButGrenadesNeverSetOffMines) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        blast_calls::Capture capture;
         float angle = r.distance / kPlanetRadius;
         Grenade* targetGrenade = r.target == Kind::GRENADE ? grenadeOnGround(kGrenade1Prefab, angle) : nullptr;
         Mine* targetMine = r.target == Kind::MINE ? mineAt(angle) : nullptr;
@@ -335,6 +353,34 @@ TEST_F(GrenadeWorld, BlastsSetOffGrenadesButGrenadesNeverSetOffMines) {
     }
 }
 
+TEST_F(GrenadeWorld, ExplodingObstacleSetsOffTheGrenadesInItsReach) {
+    struct Row {
+        const char* name;
+        float distance;  // of the grenade from the obstacle's foot, along the ground
+        bool explodable;
+        bool setOff;
+    };
+    const Row rows[] = {
+        {"beside a barrel", 1.0f, true, true},
+        {"at the blast's edge", 2.0f, true, true},
+        {"out of reach", 3.0f, true, false},
+        {"beside a crate that only breaks", 1.0f, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ObstacleHitbox* barrel = wallAt(0.0f, 0.3f);
+        barrel->isDestructable = true;
+        barrel->isExplodable = r.explodable;
+        Grenade* g = grenadeOnGround(kGrenade1Prefab, r.distance / kPlanetRadius);
+        frames(1);
+        ASSERT_FALSE(g->hasExploded);
+        barrel->destroyObstacle(false);
+        EXPECT_EQ(g->hasExploded, r.setOff) << "at once, with the obstacle's own blast";
+        if (!g->hasExploded) g->explode();
+        frames(1);
+    }
+}
+
 TEST_F(GrenadeWorld, MineBeepsForAThirdOfASecondThenExplodesAndHurtsWhoIsNear) {
     Mine* mine = mineAt(0.0f);
     ASSERT_NE(mine, nullptr);
@@ -343,7 +389,6 @@ TEST_F(GrenadeWorld, MineBeepsForAThirdOfASecondThenExplodesAndHurtsWhoIsNear) {
     frames(1);
     EXPECT_EQ(mine->m_MineLight->sharedMaterial(), mine->m_IdleLightMaterial.get());
 
-    blast_calls::Capture capture;
     mine->triggerMine();
     EXPECT_TRUE(mine->m_Triggered);
     EXPECT_EQ(mine->m_MineLight->sharedMaterial(), mine->m_TriggeredLightMaterial.get());
@@ -356,17 +401,9 @@ TEST_F(GrenadeWorld, MineBeepsForAThirdOfASecondThenExplodesAndHurtsWhoIsNear) {
     EXPECT_FALSE(mine->m_MineMesh->activeSelf());
     EXPECT_FALSE(mine->getComponent<vk::SphereCollider>()->enabled());
 
-    const blast_calls::Hit* hit = capture.calls.hitOn(near.character);
-    ASSERT_NE(hit, nullptr);
-    EXPECT_FLOAT_EQ(hit->damage, 1.0f);
-    EXPECT_FALSE(hit->instantKill);
-    EXPECT_TRUE(hit->isExplosion);
-    EXPECT_TRUE(hit->showBlood);
-    EXPECT_FLOAT_EQ(hit->bulletLifeTime, -1.0f);
-    EXPECT_FALSE(hit->playerAttacker);
-    EXPECT_FALSE(hit->showSplat);
-    EXPECT_EQ(hit->bullet, nullptr);
-    EXPECT_EQ(capture.calls.hitOn(far.character), nullptr);
+    EXPECT_FLOAT_EQ(near.character->hitpoints, 99.0f) << "one point, at once";
+    EXPECT_FALSE(near.character->damagePending);
+    EXPECT_FLOAT_EQ(far.character->hitpoints, 100.0f);
 
     mine->triggerMine();
     EXPECT_FALSE(mine->m_Triggered) << "an exploded mine is not armed again";
@@ -385,7 +422,6 @@ TEST_F(GrenadeWorld, MineIsArmedByAVehicleRollingOntoItNeverByASoldier) {
     for (const Row& r : {Row{PlayerCharacter::CharacterTypes::HUMAN, false},
                          Row{PlayerCharacter::CharacterTypes::VEHICLE, true}}) {
         SCOPED_TRACE(std::string(enumName(r.type)));
-        blast_calls::Capture capture;
         Mine* mine = mineAt(0.3f);
         frames(1);
         BodyPlan plan;
@@ -434,6 +470,8 @@ protected:
         }
         vk::GameObject& ball = scene().createObject("Ball", &root.transform());
         ball.addComponent<vk::SphereCollider>()->setRadius(0.1f);
+        // The reflector knows a bullet by the hit detector on its ball.
+        if (isBullet) ball.addComponent<BulletHitbox>();
         s.rb = ball.addComponent<vk::Rigidbody>();
         s.rb->useGravity = false;
         s.rb->setVelocity(velocity);
@@ -456,20 +494,19 @@ TEST_F(ReflectWorld, BulletIsMirroredAboutTheFaceItStruckAndMayHitItsShooter) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        blast_calls::Capture capture;
         Shot s = fire(r.velocity, r.isBullet);
         seconds(0.5f);
         Vec3 v = s.rb->velocity();
         if (!r.isBullet) {
             EXPECT_GT(v.x, -0.5f * r.velocity.x) << "only bullets bounce";
-            EXPECT_TRUE(capture.calls.shooterVulnerable.empty());
+            EXPECT_FALSE(s.flight) << "no bullet here to make vulnerable";
         } else {
             Vec3 mirrored{-r.velocity.x, r.velocity.y, r.velocity.z};
             EXPECT_LT(glm::distance(v, mirrored), 0.05f) << v.x << " " << v.y << " " << v.z;
             EXPECT_LT(glm::length(s.rb->angularVelocity()), 1e-3f);
             EXPECT_TRUE(s.flight->rotationLocked);
-            ASSERT_EQ(capture.calls.shooterVulnerable.size(), 1u);
-            EXPECT_EQ(capture.calls.shooterVulnerable[0], s.bullet);
+            EXPECT_TRUE(s.bullet->collideWithShooter) << "it may now hit the one who fired it";
+            EXPECT_FALSE(s.bullet->hasExploded);
         }
         scene().destroy(s.rb->gameObject().parentObject() ? *s.rb->gameObject().parentObject() : s.rb->gameObject());
         frames(1);
