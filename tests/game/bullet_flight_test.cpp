@@ -10,6 +10,7 @@
 #include "combat/BulletHitbox.h"
 #include "combat/ObstacleHitbox.h"
 #include "content/prefabs/bullet_prefabs.h"
+#include "content/prefabs/hazard_prefabs.h"
 #include "planets/GravityObject.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/resources.h"
@@ -305,3 +306,37 @@ TEST(BulletTemplates, EveryKindCarriesItsBodyHitboxEffectsAndSounds) {
 }
 
 }  // namespace
+
+// A real round fired straight at a real reflector comes back along its path
+// and ends on its shooter.
+TEST_F(BulletFlight, AReflectorSendsTheRoundBackAtItsShooter) {
+    registerHazardPrefabs();
+    vk::Transform& aim = *shooter.gravity->aimRotationTransform.get();
+    vk::Vec3 ahead = aim.forward();
+    vk::Vec3 up = glm::normalize(shooter.rb->position() + ahead * 2.0f);
+    // Upright on the ground there, sunk a little as a level sinks its obstacles,
+    // its face square to the round's path.
+    vk::Vec3 along = glm::normalize(ahead - glm::dot(ahead, up) * up);
+    vk::GameObject* plate =
+        vk::Resources::instantiate(kReflectorPrefab, up * (kPlanetRadius - 0.04f), vk::math::lookRotation(along, up)).get();
+    ASSERT_NE(plate, nullptr);
+    frames(1);
+
+    Bullet& b = fire({.speed = 1.0f, .lifeTimeTarget = 8.0f});
+    b.gravityObject->ignoreObstacles = false;
+    vk::Ref<Bullet> ref(&b);
+    float nearest = 1e9f, farthestAfterTurn = 0.0f;
+    bool turned = false;  // struck the plate
+    for (int i = 0; i < 60 * 8 && ref && !ref->hasExploded; ++i) {
+        frames(1);
+        float toPlate = glm::distance(ref->physicsPosition(), plate->transform().position());
+        nearest = std::min(nearest, toPlate);
+        if (toPlate < 0.5f) turned = true;
+        if (turned) farthestAfterTurn = std::max(farthestAfterTurn, toPlate);
+    }
+    EXPECT_TRUE(turned) << "it never struck the plate; nearest " << nearest;
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(ref->hasExploded) << "still flying after 8 s";
+    EXPECT_GT(farthestAfterTurn, 1.0f) << "it did not come back from the plate";
+    EXPECT_LT(glm::distance(ref->physicsPosition(), shooter.rb->position()), 0.8f) << "it did not end on its shooter";
+}
