@@ -606,7 +606,13 @@ void PhysicsWorldImpl::releaseCollider(int slot) {
     detachCollider(slot);
     for (int other : r.ignores) {
         ignoredPairs.erase(pairKey(slot, other));
-        std::erase(colliders[static_cast<size_t>(other)].ignores, slot);
+        // Each slot is listed once and the order means nothing: swap it out.
+        std::vector<int>& theirs = colliders[static_cast<size_t>(other)].ignores;
+        auto it = std::find(theirs.begin(), theirs.end(), slot);
+        if (it != theirs.end()) {
+            *it = theirs.back();
+            theirs.pop_back();
+        }
     }
     r = ColliderRec{};
     freeColliders.push_back(slot);
