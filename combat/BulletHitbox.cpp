@@ -68,11 +68,17 @@ void BulletHitbox::fixedUpdate() {
     // The bullet's own colliders never count; the shooter's only once the
     // bullet may hit it (after its first second), so that a shot that came
     // round the planet finds the one who fired it.
-    std::vector<vk::Collider*> own = b->getComponentsInChildren<vk::Collider>(true);
-    vk::QueryFilter filter{vk::layers::kDefaultQueryMask, true, own};
+    if (!ownGathered_) {
+        for (vk::Collider* c : b->getComponentsInChildren<vk::Collider>(true)) ownColliders_.emplace_back(c);
+        ownGathered_ = true;
+    }
+    vk::QueryFilter filter{vk::layers::kDefaultQueryMask, true};
+    for (const vk::Ref<vk::Collider>& c : ownColliders_)
+        if (vk::Collider* own = c.get()) filter.skip.add(own);
 
     std::vector<vk::Ref<CharacterHitbox>> characters;
-    for (const vk::RaycastHit& hit : vk::Physics::sphereCastAll(p, hitRadius, dir, distance, filter)) {
+    std::vector<vk::RaycastHit> hits = vk::Physics::sphereCastAll(p, hitRadius, dir, distance, filter);
+    for (const vk::RaycastHit& hit : hits) {
         CharacterHitbox* hb = hit.collider ? hit.collider->gameObject().getComponent<CharacterHitbox>() : nullptr;
         PlayerCharacter* victim = hb ? hb->playerCharacter.get() : nullptr;
         if (!victim) continue;
@@ -88,8 +94,12 @@ void BulletHitbox::fixedUpdate() {
 
     b = bullet.get();
     if (!b) return;
+    // Most steps meet nobody: then nothing changed since the first sweep and,
+    // when both radii agree, the obstacles' sweep would find the same hits.
+    if (!characters.empty() || hitRadiusObstacles != hitRadius)
+        hits = vk::Physics::sphereCastAll(p, hitRadiusObstacles, dir, distance, filter);
     std::vector<vk::Ref<ObstacleHitbox>> obstacles;
-    for (const vk::RaycastHit& hit : vk::Physics::sphereCastAll(p, hitRadiusObstacles, dir, distance, filter)) {
+    for (const vk::RaycastHit& hit : hits) {
         if (!hit.collider || hit.collider->isTrigger()) continue;
         // A reflector sends the bullet back (ReflectHitbox) instead of
         // ending it, though it is an obstacle too.

@@ -4,6 +4,8 @@
 // and hands what it met to the character's hitbox or to the obstacle.
 #pragma once
 
+#include <vector>
+
 #include "combat/Bullet.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -41,4 +43,9 @@ public:
 
 private:
     bool ready() const;
+
+    // The bullet's own colliders, which its sweeps pass over; gathered on
+    // the first sweep, since a bullet in flight never gains or loses one.
+    std::vector<vk::Ref<vk::Collider>> ownColliders_;
+    bool ownGathered_ = false;
 };

@@ -57,6 +57,9 @@ std::vector<vk::Collider*> live(const std::vector<vk::Ref<vk::Collider>>& list) 
 
 void LevelManager::ignoreGravityCollider(GravityObject& body, bool /*ignoreOthers*/, bool isDisposed) {
     if (isGameOver) return;
+    // Bodies that are gone (every bullet that ever flew) leave the list here,
+    // or each new one would walk all of them and the list would only grow.
+    std::erase_if(gravityColliders, [](const vk::Ref<GravityObject>& r) { return !r; });
     bool registered = std::any_of(gravityColliders.begin(), gravityColliders.end(),
                                   [&](const vk::Ref<GravityObject>& r) { return r.get() == &body; });
     if (registered) return;

@@ -30,6 +30,31 @@ struct Candidate {
     btVector3 normal;
 };
 
+bool listed(const std::vector<std::pair<int, float>>* slots, int slot) {
+    if (!slots) return false;
+    for (const auto& s : *slots)
+        if (s.first == slot) return true;
+    return false;
+}
+
+// Whether any collider of a library object could pass the filter (and is not
+// among `excluded`). Asked before the exact test, so that what the filter
+// would throw away anyway costs no narrow phase: a sweep that starts inside
+// the ground it rolls on would otherwise pay a penetration solve for it.
+bool mayAccept(const PhysicsWorldImpl& w, const btCollisionObject* obj, const QueryFilter& filter,
+               const std::vector<std::pair<int, float>>* excluded) {
+    if (obj->getUserIndex() >= 0) return w.accepts(obj->getUserIndex(), filter) && !listed(excluded, obj->getUserIndex());
+    int body = obj->getUserIndex2();
+    if (body < 0 || static_cast<size_t>(body) >= w.bodies.size()) return false;
+    const btCompoundShape* compound = w.bodies[static_cast<size_t>(body)].compound.get();
+    if (!compound) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        int slot = compound->getChildShape(i)->getUserIndex();
+        if (w.accepts(slot, filter) && !listed(excluded, slot)) return true;
+    }
+    return false;
+}
+
 void keepNearest(std::vector<Candidate>& all, const Candidate& c) {
     for (Candidate& x : all) {
         if (x.slot == c.slot) {
@@ -59,7 +84,9 @@ public:
     RayCollector(const PhysicsWorldImpl& w, const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
         : w_(w), filter_(f), all_(all), from_(from), to_(to) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return mayAccept(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_, nullptr);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -86,14 +113,15 @@ public:
     SweepCollector(const PhysicsWorldImpl& w, const QueryFilter& f, bool all, const std::vector<std::pair<int, float>>& start)
         : w_(w), filter_(f), all_(all), start_(start) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return mayAccept(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_, &start_);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         int slot = w_.colliderOfObject(r.m_hitCollisionObject, child);
         if (slot < 0 || !w_.accepts(slot, filter_)) return m_closestHitFraction;
-        for (const auto& s : start_)
-            if (s.first == slot) return m_closestHitFraction;
+        if (listed(&start_, slot)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Candidate c{slot, r.m_hitFraction, r.m_hitPointLocal, n.safeNormalize()};
@@ -119,7 +147,7 @@ public:
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // A static collider's own object carries no body (user index 2 is -1).
         if (filter_.bodiesOnly && obj->getUserIndex2() < 0) return false;
-        return obj != probe_;
+        return obj != probe_ && mayAccept(w_, obj, filter_, nullptr);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,

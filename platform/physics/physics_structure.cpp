@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/core/gameobject.h"
 #include "platform/core/scene.h"
@@ -167,7 +168,7 @@ void PhysicsWorldImpl::flushIfAllowed() {
 }
 
 void PhysicsWorldImpl::flush() {
-    if (dirtyColliders.empty() && dirtyBodies.empty() && refilter.empty()) return;
+    if (dirtyColliders.empty() && dirtyBodies.empty() && refilter.empty() && refilterPairs.empty()) return;
     // Bodies first: one that joins or leaves changes who owns the colliders below it.
     for (size_t i = 0; i < dirtyBodies.size(); ++i) {
         int slot = dirtyBodies[i];
@@ -519,22 +520,57 @@ void PhysicsWorldImpl::readdObject(btCollisionObject* obj) {
     }
 }
 
+btCollisionObject* PhysicsWorldImpl::worldObjectOf(int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= colliders.size()) return nullptr;
+    const ColliderRec& r = colliders[static_cast<size_t>(slot)];
+    if (!r.used || !r.live) return nullptr;
+    btCollisionObject* o = r.object ? r.object.get() : r.body >= 0 ? bodies[static_cast<size_t>(r.body)].body.get() : nullptr;
+    return o && o->getBroadphaseHandle() ? o : nullptr;
+}
+
+void PhysicsWorldImpl::refilterPair(btCollisionObject* a, btCollisionObject* b) {
+    btBroadphaseProxy* pa = a->getBroadphaseHandle();
+    btBroadphaseProxy* pb = b->getBroadphaseHandle();
+    btOverlappingPairCache* cache = world.getPairCache();
+    if (btBroadphasePair* pair = cache->findPair(pa, pb)) {
+        // Still worth a look (other children of a compound may meet): its
+        // contacts are rebuilt under the new rule at the next step.
+        if (objectsMayCollide(a, b))
+            cache->cleanOverlappingPair(*pair, &dispatcher);
+        else
+            cache->removeOverlappingPair(pa, pb, &dispatcher);
+    } else if (TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+        // The cache asks the layer filter itself before it takes the pair.
+        cache->addOverlappingPair(pa, pb);
+    }
+    for (btCollisionObject* o : {a, b})
+        if (!o->isStaticOrKinematicObject()) o->activate();
+}
+
 void PhysicsWorldImpl::applyRefilter() {
-    if (refilter.empty()) return;
+    if (refilter.empty() && refilterPairs.empty()) return;
     // Taking an object out and back in drops its contacts and has the
     // broadphase find its pairs again under the current rules.
     std::vector<btCollisionObject*> objs;
-    for (int slot : refilter) {
-        if (slot < 0 || static_cast<size_t>(slot) >= colliders.size()) continue;
-        const ColliderRec& r = colliders[static_cast<size_t>(slot)];
-        if (!r.used || !r.live) continue;
-        btCollisionObject* o = r.object ? r.object.get()
-                               : r.body >= 0 ? bodies[static_cast<size_t>(r.body)].body.get()
-                                             : nullptr;
-        if (o && std::find(objs.begin(), objs.end(), o) == objs.end()) objs.push_back(o);
-    }
+    std::unordered_set<btCollisionObject*> readded;
+    for (int slot : refilter)
+        if (btCollisionObject* o = worldObjectOf(slot); o && readded.insert(o).second) objs.push_back(o);
     refilter.clear();
     for (btCollisionObject* o : objs) readdObject(o);
+    // A rule between two colliders touches one pair only: that pair alone is
+    // dropped, rebuilt or found, which keeps a new bullet's dozens of ignore
+    // rules from re-adding every body they name (and every pair of those).
+    std::vector<std::pair<btCollisionObject*, btCollisionObject*>> pairs;
+    for (const auto& [sa, sb] : refilterPairs) {
+        btCollisionObject* a = worldObjectOf(sa);
+        btCollisionObject* b = worldObjectOf(sb);
+        if (!a || !b || a == b || readded.count(a) || readded.count(b)) continue;
+        pairs.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    refilterPairs.clear();
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    for (const auto& [a, b] : pairs) refilterPair(a, b);
 }
 
 void PhysicsWorldImpl::forgetPairs(int slot) {
@@ -570,7 +606,13 @@ void PhysicsWorldImpl::releaseCollider(int slot) {
     detachCollider(slot);
     for (int other : r.ignores) {
         ignoredPairs.erase(pairKey(slot, other));
-        std::erase(colliders[static_cast<size_t>(other)].ignores, slot);
+        // Each slot is listed once and the order means nothing: swap it out.
+        std::vector<int>& theirs = colliders[static_cast<size_t>(other)].ignores;
+        auto it = std::find(theirs.begin(), theirs.end(), slot);
+        if (it != theirs.end()) {
+            *it = theirs.back();
+            theirs.pop_back();
+        }
     }
     r = ColliderRec{};
     freeColliders.push_back(slot);

@@ -106,8 +106,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
         std::erase(w.colliders[static_cast<size_t>(sa)].ignores, sb);
         std::erase(w.colliders[static_cast<size_t>(sb)].ignores, sa);
     }
-    w.refilter.push_back(sa);
-    w.refilter.push_back(sb);
+    w.refilterPairs.emplace_back(sa, sb);
 }
 
 bool PhysicsWorld::getIgnoreCollision(const Collider& a, const Collider& b) const {

@@ -142,6 +142,7 @@ struct PhysicsWorldImpl {
     std::vector<int> dirtyColliders;
     std::vector<int> dirtyBodies;
     std::vector<int> refilter;  // colliders whose pairs must be found again
+    std::vector<std::pair<int, int>> refilterPairs;  // single pairs of colliders whose rule changed
     std::unordered_set<uint64_t> ignoredPairs;
 
     std::vector<TouchingPair> touches;
@@ -198,6 +199,8 @@ struct PhysicsWorldImpl {
     void removeOwnObject(int slot);
     void readdObject(btCollisionObject* obj);
     void applyRefilter();
+    btCollisionObject* worldObjectOf(int slot);
+    void refilterPair(btCollisionObject* a, btCollisionObject* b);
     void forgetPairs(int slot);
     void releaseCollider(int slot);
 

@@ -198,16 +198,24 @@ TEST_F(BulletFlight, SweepHitsAnObstacleOnItsPath) {
         // The bullet's ball ignores obstacles, so only the sweep can find it.
         level->obstacleColliders = {box};
 
+        // A broken wall is gone by the time the bullet has ended.
+        const vk::Vec3 wallAt = wall.transform().position();
+        vk::Ref<vk::GameObject> wallRef(&wall);
+        vk::Ref<ObstacleHitbox> obRef(ob);
         Bullet& b = fire({.weaponType = r.weapon, .destroyObstacles = r.destroyObstacles});
         vk::Ref<Bullet> ref(&b);
         flyUntilExploded(b, 2.0f);
         ASSERT_TRUE(ref && ref->hasExploded);
-        EXPECT_LT(glm::distance(ref->physicsPosition(), wall.transform().position()), 0.7f) << "it ended at the wall";
-        EXPECT_EQ(ob->isDestroyed, r.destroyed);
-        EXPECT_FLOAT_EQ(ob->hitpoints, r.hitpointsAfter);
+        EXPECT_LT(glm::distance(ref->physicsPosition(), wallAt), 0.7f) << "it ended at the wall";
+        // A destroyed obstacle takes its object with it; one left standing
+        // shows what the hit cost it.
+        EXPECT_EQ(!obRef || obRef->isDestroyed, r.destroyed);
+        if (ObstacleHitbox* left = obRef.get()) {
+            EXPECT_FLOAT_EQ(left->hitpoints, r.hitpointsAfter);
+        }
         EXPECT_EQ(shown(ref->explodeParticles), r.hitEffect);
         level->obstacleColliders.clear();
-        vk::destroy(wall);
+        if (vk::GameObject* w = wallRef.get()) vk::destroy(*w);
         frames(1);
     }
 }

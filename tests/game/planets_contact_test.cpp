@@ -187,19 +187,21 @@ TEST_P(PlayerReaches, PlacesAndObstaclesThePlayerTouches) {
     zone->setRadius(0.6f);
     zone->setIsTrigger(true);
     CrateSpawningArea* area = c.crateArea ? place.addComponent<CrateSpawningArea>() : nullptr;
-    ObstacleHitbox* obstacle = nullptr;
+    vk::Ref<ObstacleHitbox> obstacle;
     if (!c.crateArea) {
-        obstacle = place.addComponent<ObstacleHitbox>();
-        obstacle->isDestructable = c.destructible;
-        obstacle->isExplodable = c.explodable;
-        obstacle->isMainObjective = c.mainObjective;
+        ObstacleHitbox* o = place.addComponent<ObstacleHitbox>();
+        o->isDestructable = c.destructible;
+        o->isExplodable = c.explodable;
+        o->isMainObjective = c.mainObjective;
+        obstacle = o;
     }
     frames(3);
     if (area) {
         EXPECT_EQ(area->playerEntered, c.areaEntered);
     }
-    if (obstacle) {
-        EXPECT_EQ(obstacle->isDestroyed, c.obstacleDestroyed);
+    if (!c.crateArea) {
+        // A broken obstacle takes its object away with it.
+        EXPECT_EQ(!obstacle || obstacle->isDestroyed, c.obstacleDestroyed);
     }
 
     body.rb->setPosition(onSurface(4.0f));

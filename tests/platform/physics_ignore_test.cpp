@@ -74,6 +74,47 @@ TEST_F(PhysicsIgnore, IgnoringATouchingPairDropsTheContactAtTheNextStep) {
     EXPECT_EQ(ears->count("collisionExit"), 1);
 }
 
+// A rule between two colliders is about that pair alone: the other contacts
+// of the same bodies carry on without an exit and a fresh enter, and a pair
+// that is let go again while the two already overlap meets at the next step.
+struct PairRuleCase {
+    const char* name;
+    bool ruleOnTheFloorPair;  // else on the ball and a far-off bystander
+    int exitsAfterIgnore;
+    int entersAfterRestore;  // counted from the start
+};
+
+class PhysicsPairRule : public PhysicsScene, public ::testing::WithParamInterface<PairRuleCase> {};
+
+TEST_P(PhysicsPairRule, OnlyTheNamedPairChanges) {
+    const PairRuleCase& c = GetParam();
+    GameObject& floor = object("Floor", Vec3(0, -0.5f, 0));
+    BoxCollider& ground = box(floor, Vec3(10, 1, 10));
+    Rigidbody& rb = ball("Ball", Vec3(0, 0.5f, 0));
+    Collider& ballCollider = *rb.gameObject().getComponent<Collider>();
+    GameObject& far = object("Bystander", Vec3(40, 0, 0));
+    SphereCollider& bystander = sphere(far, 0.5f);
+    auto* ears = rb.gameObject().addComponent<Listener>();
+    steps(5);
+    ASSERT_EQ(ears->count("collisionEnter"), 1);
+
+    Collider& other = c.ruleOnTheFloorPair ? static_cast<Collider&>(ground) : static_cast<Collider&>(bystander);
+    world.ignoreCollision(ballCollider, other, true);
+    steps(3);
+    EXPECT_EQ(ears->count("collisionExit"), c.exitsAfterIgnore);
+    EXPECT_EQ(ears->count("collisionEnter"), 1);
+
+    world.ignoreCollision(ballCollider, other, false);
+    steps(3);
+    EXPECT_EQ(ears->count("collisionEnter"), c.entersAfterRestore);
+    EXPECT_EQ(ears->count("collisionExit"), c.exitsAfterIgnore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsPairRule,
+                         ::testing::Values(PairRuleCase{"TouchingPair", true, 1, 2},
+                                           PairRuleCase{"Bystander", false, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsIgnore, LayerMatrixKeepsLayersApart) {
     GameObject& floor = object("Floor", Vec3(0, -0.5f, 0));
     box(floor, Vec3(10, 1, 10));
