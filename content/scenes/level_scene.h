@@ -52,6 +52,8 @@ struct EnemyPlacement {
     PlayerCharacter::HumanWeapons weapon;
     std::vector<RoutePoint> route;
     bool reverseRoute = false;
+    // Runs to press a free alarm button near by before turning on the player.
+    bool seeksAlarms = false;
 };
 
 struct PlanetLayout {
