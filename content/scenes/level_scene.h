@@ -69,6 +69,10 @@ struct LevelPreset {
     LevelManager::GameTypes gameType = LevelManager::GameTypes::ARCADE;
     std::string levelID;
     PlayerCharacter::HumanWeapons levelWeaponStart = PlayerCharacter::HumanWeapons::ASSAULT_RIFLE;
+    // The soldier's bullets at the start; -1 (none, as 0) suits arcade play,
+    // which spends no ammunition. A campaign level must hand some out.
+    int32_t startAmmo = -1;
+    int32_t startAmmoSpecial = -1;
 };
 
 struct LevelLook {

@@ -49,8 +49,8 @@ void wireController(const LevelSceneParts& parts, const LevelPreset& preset) {
     lm->levelWeaponStart = preset.levelWeaponStart;
     lm->levelCharacterStart = PlayerCharacter::CharacterTypes::HUMAN;
     lm->playerStartRotation = 0.0f;
-    lm->startAmmo = -1;
-    lm->startAmmoSpecial = -1;
+    lm->startAmmo = preset.startAmmo;
+    lm->startAmmoSpecial = preset.startAmmoSpecial;
     lm->cameraZoom = LevelManager::CameraZoom::DEFAULT;
     lm->slipperyMaterial = {0.0f, 0.0f, 0.0f, vk::PhysicMaterialCombine::Minimum, vk::PhysicMaterialCombine::Minimum};
     lm->gravityMaterial = {0.9f, 0.9f, 0.0f, vk::PhysicMaterialCombine::Maximum, vk::PhysicMaterialCombine::Average};

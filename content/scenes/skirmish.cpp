@@ -88,6 +88,9 @@ LevelLayout makeLayout() {
     l.preset.isArcade = false;
     l.preset.gameType = LevelManager::GameTypes::CAMPAIGN;
     l.preset.levelID = kSkirmishLevelID;
+    // Campaign rules spend bullets: enough for the four of them and some misses.
+    l.preset.startAmmo = 120;
+    l.preset.startAmmoSpecial = 6;
     return l;
 }
 
