@@ -412,17 +412,16 @@ TEST_F(SkirmishCombat, AThrownGrenadeSettlesWarnsTheEnemiesNearItAndExplodes) {
     ASSERT_TRUE(knife);
     ASSERT_EQ(me->secondaryAttackType, PlayerCharacter::SecondaryAttacks::GRENADE);
     startGame();
-    game->input().tapKey(vk::KeyCode::X);
+    game->input().pressKey(vk::KeyCode::X);
     Grenade* grenade = nullptr;
-    ASSERT_GT(stepUntil(1.0, [&] {
-                  auto found = game->scene().findObjectsOfType<Grenade>();
-                  if (!found.empty()) grenade = found.front();
-                  return grenade && grenade->isActive;
-              }),
-              0)
-        << "X threw no grenade";
-    vk::GameObject& grenadeObject = grenade->gameObject();
-    (void)grenadeObject;
+    const int thrown = stepUntil(1.0, [&] {
+        auto found = game->scene().findObjectsOfType<Grenade>();
+        if (!found.empty()) grenade = found.front();
+        return grenade && grenade->isActive;
+    });
+    game->input().releaseKey(vk::KeyCode::X);
+    ASSERT_GT(thrown, 0) << "X threw no grenade";
+    EXPECT_TRUE(grenade->thrownByPlayer);
     ASSERT_GT(stepUntil(2.0, [&] { return grenade->isFrozen; }), 0) << "the grenade never settled";
     const Vec3 at = grenade->position();
     EXPECT_LT(glm::length(at - ballOf(*me)), 4.0f);
@@ -461,10 +460,7 @@ TEST_F(SkirmishCombat, AutoAimLocksOnTheNearestLivingEnemyAndDropsItWhenItDies) 
     me->hitpoints = me->hitpointsMax = 1000.0f;
     moveBody(*near, surfacePoint(14.0f, 10.0f));
     moveBody(*far, surfacePoint(22.0f, -10.0f));
-    // A step to start the game, as a player's first move does.
-    game->input().pressKey(vk::KeyCode::W);
-    game->stepFrames(2);
-    game->input().releaseKey(vk::KeyCode::W);
+    startGame();
     ASSERT_GT(stepUntil(1.0, [&] { return me->isAutoAiming; }), 0) << "auto-aim found nobody";
     EXPECT_TRUE(me->aimingForEnemy);
     EXPECT_EQ(me->autoAimCharacter.get(), near) << "not the nearest";
@@ -479,28 +475,24 @@ TEST_F(SkirmishCombat, AutoAimLocksOnTheNearestLivingEnemyAndDropsItWhenItDies) 
 }  // namespace
 namespace {
 TEST_F(SkirmishCombat, DebugDump) {
-    startGame();
+    GameManager::isAutoAim = true;
     PlayerCharacter* me = player();
-    PlayerCharacter* knife = enemyWith(W::MELEE_1);
-    moveBody(*knife, surfacePoint(16.0f, 0.0f));
-    game->stepFrames(1);
-    {
-        Movement* mv = level().playerClass->movement.get();
-        for (Joystick* j : {mv->joystick.get(), mv->joystick2.get()}) {
-            auto* rt = j->gameObject().getComponent<vk::ui::RectTransform>();
-            if (rt) { auto r = rt->screenRect(); std::printf("stick %s rect (%.0f,%.0f)-(%.0f,%.0f) fixed=%d\n", j->gameObject().name.c_str(), r.xMin, r.yMin, r.xMax, r.yMax, j->fixedPosition); }
-        }
+    PlayerCharacter* near = enemyWith(W::MELEE_1);
+    moveBody(*near, surfacePoint(14.0f, 10.0f));
+    startGame();
+    game->stepFrames(3);
+    Weapon* w = me->weapon.get();
+    std::printf("range %.2f d=%.2f temp=%p main=%p\n", w ? w->weaponVisionRange : -1.f, glm::length(ballOf(*near) - ballOf(*me)), (void*)me->tempCamera.get(), (void*)level().camera.get());
+    for (vk::Camera* cam : {me->tempCamera.get(), level().camera.get()}) {
+        if (!cam) continue;
+        Vec3 a = cam->worldToScreenPoint(ballOf(*near)), b = cam->worldToScreenPoint(ballOf(*me));
+        bool blocked = me->gravityObject->detectAimObstacle(a.x - b.x, a.y - b.y, ballOf(*near), false, 0.0f, 0.15f);
+        std::printf("cam %p off (%.1f,%.1f) blocked=%d campos %s\n", (void*)cam, a.x - b.x, a.y - b.y, blocked, glm::to_string(cam->transform().position()).c_str());
     }
-    kTriggers[0].hold(game->input(), ballOf(*knife));
-    vk::Camera* cam = vk::Camera::main();
-    for (int i = 0; i < 8; ++i) {
-        game->stepSeconds(0.1);
-        Vec3 a = cam->worldToScreenPoint(ballOf(*knife)), b = cam->worldToScreenPoint(ballOf(*me));
-        Movement* mv = level().playerClass->movement.get();
-        std::printf("sticks move=%d aim=%d custom=%d aimValue=%.2f\n", mv->joystick ? mv->joystick->isMouseDown : -1, mv->joystick2 ? mv->joystick2->isMouseDown : -1, mv->customController, mv->aimValue);
-        std::printf("cd=%d n=%zu mouse=%d btn=%d aim=(%.2f,%.2f) inAim=%d knife=(%.0f,%.0f) me=(%.0f,%.0f) lmcam=%d\n", me->attackCD,
-                    game->scene().findObjectsOfType<Bullet>().size(), vk::Input::mousePresent(), vk::Input::getMouseButton(0),
-                    vk::Input::aimDirection().x, vk::Input::aimDirection().y, me->gravityObject->inAim, a.x, a.y, b.x, b.y, level().camera.get() == cam);
+    for (int i = 0; i < 5; ++i) {
+        game->stepFrames(3);
+        std::printf("locked=%d paused=%d timer=%.2f started=%d alive=%d\n", me->isAutoAiming, me->movementPaused, me->autoAimTimer, level().gameStarted, near->isAlive);
     }
+    GameManager::isAutoAim = false;
 }
 }  // namespace
