@@ -14,11 +14,8 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
-#include <glm/gtx/string_cast.hpp>
+#include <glm/gtc/quaternion.hpp>
 
-#include "characters/Joystick.h"
-#include "characters/Movement.h"
-#include "characters/Player.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/Bullet.h"
 #include "combat/Grenade.h"
@@ -26,8 +23,10 @@
 #include "combat/ObstacleHitbox.h"
 #include "combat/Weapon.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/scenes/arcade_rifle.h"
 #include "content/scenes/level_scene.h"
 #include "content/scenes/skirmish.h"
+#include "content/templates/human_templates.h"
 #include "game/GameManager.h"
 #include "game_fixture.h"
 #include "level/AlarmTrigger.h"
@@ -40,11 +39,12 @@
 #include "planets/Magnet.h"
 #include "planets/Waypoint.h"
 #include "platform/core/gameobject.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/input/input.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/input/scripted_input.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/settings.h"
@@ -147,6 +147,7 @@ protected:
 // How far a patrolling enemy gets along its beat in a few seconds while the
 // player stands still at the start.
 struct PatrolCase {
+    const char* name;
     W weapon;
     float minMoved;  // units of headway from the start, at least
 };
@@ -192,9 +193,10 @@ TEST_P(SkirmishPatrol, WalksItsRouteWhileThePlayerStandsStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skirmish, SkirmishPatrol,
-                         ::testing::Values(PatrolCase{W::MELEE_1, 0.5f}, PatrolCase{W::PISTOL, 1.0f},
-                                           PatrolCase{W::ASSAULT_RIFLE, 1.0f}, PatrolCase{W::RPG, 1.0f}),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.weapon)); });
+                         ::testing::Values(PatrolCase{"Knife", W::MELEE_1, 0.5f}, PatrolCase{"Pistol", W::PISTOL, 1.0f},
+                                           PatrolCase{"Rifle", W::ASSAULT_RIFLE, 1.0f},
+                                           PatrolCase{"RocketLauncher", W::RPG, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The nearest obstacle to a point, and how far its base is.
 ObstacleHitbox* obstacleNear(vk::Scene& scene, const Vec3& p) {
@@ -254,19 +256,143 @@ TEST_F(SkirmishCombat, WalkingStraightAheadTheKnifeNoticesReactsPathsRoundThePin
     EXPECT_EQ(knife->followTarget.get(), me->gravityObject->physicsTransform.get());
 
     float nearestTrunk = 1e9f;
+    float pathNearestTrunk = 1e9f;
     size_t longestPath = 0;
     const int hurt = stepUntil(10.0, [&] {
         nearestTrunk = std::min(nearestTrunk, glm::length(ballOf(*knife) - trunk));
-        if (ai->path && !ai->path->error) longestPath = std::max(longestPath, ai->path->vectorPath.size());
+        if (ai->path && !ai->path->error) {
+            longestPath = std::max(longestPath, ai->path->vectorPath.size());
+            for (const Vec3& point : ai->path->vectorPath)
+                pathNearestTrunk = std::min(pathNearestTrunk, glm::length(onSurface(point) - trunk));
+        }
         return me->hitpoints < hpStart;
     });
     ASSERT_GT(hurt, 0) << "the knife never hurt the player; at " << glm::length(ballOf(*me) - ballOf(*knife));
-    std::printf("[ skirmish ] stabbed %.2f s into the chase, the knife passed %.2f from the pine\n",
-                hurt * game->frameSeconds(), nearestTrunk);
+    std::printf("[ skirmish ] stabbed %.2f s into the chase, the knife passed %.2f from the pine, its path %.2f\n",
+                hurt * game->frameSeconds(), nearestTrunk, pathNearestTrunk);
     EXPECT_GE(longestPath, 2u) << "the chase had no path from the navigation service";
+    EXPECT_GT(pathNearestTrunk, 0.5f) << "the path cut through the tree";
     EXPECT_GT(nearestTrunk, 0.45f) << "it went through the tree";
     EXPECT_TRUE(me->isAlive);
 }
+
+TEST_F(SkirmishCombat, ThePlayersDeathEndsTheLevelAndRetryPutsItBack) {
+    std::vector<Vec3> starts;
+    for (PlayerCharacter* e : enemies()) starts.push_back(ballOf(*e));
+    const float hpFull = player()->hitpointsMax;
+    PlayerCharacter* knife = enemyWith(W::MELEE_1);
+    // One stab is enough.
+    player()->hitpoints = 1.0f;
+    game->input().pressKey(vk::KeyCode::W);
+    ASSERT_GT(stepUntil(10.0, [&] { return knife->isFollowingPlayer; }), 0);
+    game->input().releaseKey(vk::KeyCode::W);
+    ASSERT_GT(stepUntil(10.0, [&] { return !player()->isAlive; }), 0) << "the knife never killed the player";
+    game->stepFrames(1);
+    EXPECT_TRUE(level().isGameOver) << "death did not end the level";
+    EXPECT_FALSE(level().gameStarted);
+    vk::RunReport r = game->report();
+    ASSERT_TRUE(r.level);
+    EXPECT_TRUE(r.level->isGameOver);
+
+    ASSERT_GT(stepUntil(10.0, [&] { return !level().gameOverDelay; }), 0) << "the game-over screen never came";
+    LevelManager* before = &level();
+    level().retry();
+    game->stepSeconds(1.0);
+    ASSERT_TRUE(LevelManager::instance.get());
+    EXPECT_NE(&level(), before) << "retry did not load the level again";
+    EXPECT_FALSE(level().isGameOver);
+    EXPECT_FALSE(level().gameStarted) << "the retried level starts with the player's first move again";
+    ASSERT_TRUE(player());
+    EXPECT_TRUE(player()->isAlive);
+    EXPECT_FLOAT_EQ(player()->hitpoints, hpFull);
+    EXPECT_LT(glm::length(ballOf(*player())), 0.05f) << "the player is not back at the start";
+    std::vector<PlayerCharacter*> again = enemies();
+    ASSERT_EQ(again.size(), starts.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_TRUE(again[i]->isAlive) << again[i]->gameObject().name;
+        EXPECT_FALSE(again[i]->isFollowingPlayer) << again[i]->gameObject().name;
+        EXPECT_LT(glm::length(ballOf(*again[i]) - starts[i]), 0.05f) << again[i]->gameObject().name << " moved";
+    }
+}
+
+// A noise the player makes and where an unaware enemy stands from it: the
+// shot is heard within the weapon's alert range of the shooter, the blast
+// within the grenade's alert radius (each reaching the enemy's hitbox, a
+// little past its centre); neither reaches farther.
+struct NoiseCase {
+    const char* name;
+    bool grenade;
+    float distance;  // from the shooter, or from the grenade on the far side
+    bool heard;
+};
+
+class SkirmishNoise : public SkirmishCombat, public ::testing::WithParamInterface<NoiseCase> {};
+
+TEST_P(SkirmishNoise, AlertsTheEnemiesWithinItsRangeAndNoFarther) {
+    const NoiseCase& c = GetParam();
+    PlayerCharacter* me = player();
+    PlayerCharacter* knife = enemyWith(W::MELEE_1);
+    startGame();
+    const Vec3 up = glm::normalize(ballOf(*me) - centre());
+    if (!c.grenade) {
+        ASSERT_TRUE(me->weapon.get());
+        EXPECT_GT(me->weapon->alertRange, 0.0f);
+        // Off to the side, out of sight and out of the bullet's way.
+        const float polar = 2.0f * std::asin(c.distance / (2.0f * kSurfaceBelowOrigin)) * 180.0f / 3.14159265f;
+        moveBody(*knife, surfacePoint(polar, 90.0f));
+        game->stepFrames(1);
+        ASSERT_NEAR(glm::length(ballOf(*knife) - ballOf(*me)), c.distance, 0.05f);
+        ASSERT_LT(std::fabs(c.distance - me->weapon->alertRange), 0.9f) << "the table is for another weapon";
+        game->input().pressKey(vk::KeyCode::Z);
+        ASSERT_GT(stepUntil(1.0, [&] { return !game->scene().findObjectsOfType<Bullet>().empty(); }), 0);
+        game->input().releaseKey(vk::KeyCode::Z);
+    } else {
+        moveBody(*knife, surfacePoint(120.0f, 90.0f));  // out of the way while the grenade flies
+        game->input().pressKey(vk::KeyCode::X);
+        Grenade* grenade = nullptr;
+        ASSERT_GT(stepUntil(1.0, [&] {
+                      auto found = game->scene().findObjectsOfType<Grenade>();
+                      grenade = found.empty() ? nullptr : found.front();
+                      return grenade && grenade->isFrozen;
+                  }),
+                  0);
+        game->input().releaseKey(vk::KeyCode::X);
+        const Vec3 at = grenade->position();
+        Vec3 away = at - ballOf(*me);
+        away -= glm::dot(away, up) * up;
+        // Just before the fuse ends (the knife would walk off on its beat
+        // otherwise), somewhere round it in the open, out of the player's
+        // sight: the blast's noise does not carry through cover.
+        ASSERT_GT(stepUntil(5.0, [&] { return grenade->timer >= grenade->timerDuration - 0.1f; }), 0);
+        bool placed = false;
+        for (int k = 0; k < 12 && !placed; ++k) {
+            const Vec3 dir = glm::angleAxis(glm::radians(30.0f * static_cast<float>(k)), up) * glm::normalize(away);
+            // Pushed out along the surface until it lies that far from the grenade.
+            float reach = c.distance;
+            Vec3 spot = onSurface(at + dir * reach);
+            for (int n = 0; n < 8; ++n) spot = onSurface(at + dir * (reach *= c.distance / glm::length(spot - at)));
+            if (glm::length(spot - ballOf(*me)) < 3.5f) continue;
+            if (level().obstacleBetweenPoints(at, spot, 0.3f, false, false, false, nullptr, false)) continue;
+            moveBody(*knife, spot);
+            placed = true;
+        }
+        ASSERT_TRUE(placed) << "no open ground round the grenade";
+        vk::Ref<Grenade> ref = grenade;
+        ASSERT_GT(stepUntil(1.0, [&] { return !ref || ref->hasExploded; }), 0);
+        EXPECT_NEAR(glm::length(ballOf(*knife) - at), c.distance, 0.3f) << "the knife walked off";
+    }
+    EXPECT_FALSE(knife->isFollowingPlayer && !c.heard) << "heard from too far";
+    game->stepSeconds(0.2);
+    EXPECT_EQ(knife->isFollowingPlayer, c.heard) << glm::length(ballOf(*knife) - ballOf(*me)) << " from the player";
+    EXPECT_TRUE(knife->isAlive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skirmish, SkirmishNoise,
+                         ::testing::Values(NoiseCase{"ShotWithinRange", false, 3.3f, true},
+                                           NoiseCase{"ShotBeyondRange", false, 4.3f, false},
+                                           NoiseCase{"BlastWithinRange", true, 3.5f, true},
+                                           NoiseCase{"BlastBeyondRange", true, 4.8f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 vk::GameObject* alarmNamed(vk::Scene& scene, const char* name) {
     for (AlarmTrigger* a : scene.findObjectsOfType<AlarmTrigger>())
@@ -441,8 +567,13 @@ TEST_F(SkirmishCombat, AThrownGrenadeSettlesWarnsTheEnemiesNearItAndExplodes) {
     }
     const float hpBefore = knife->hitpoints;
     vk::Ref<Grenade> ref = grenade;
-    const int exploded = stepUntil(grenade->timerDuration + 0.5, [&] { return !ref || ref->hasExploded; });
+    float knifeAtBlast = 0.0f;
+    const int exploded = stepUntil(grenade->timerDuration + 0.5, [&] {
+        if (ref && !ref->hasExploded) knifeAtBlast = glm::length(ballOf(*knife) - at);
+        return !ref || ref->hasExploded;
+    });
     ASSERT_GT(exploded, 0) << "the fuse ran out and nothing went off";
+    EXPECT_GT(knifeAtBlast, 1.25f) << "the knife did not back away from the grenade";
     game->stepSeconds(0.5);
     std::printf("[ skirmish ] grenade: knife %.1f -> %.1f hit points, %.2f from the blast\n", hpBefore,
                 knife->hitpoints, glm::length(ballOf(*knife) - at));
@@ -474,25 +605,110 @@ TEST_F(SkirmishCombat, AutoAimLocksOnTheNearestLivingEnemyAndDropsItWhenItDies) 
 
 }  // namespace
 namespace {
-TEST_F(SkirmishCombat, DebugDump) {
-    GameManager::isAutoAim = true;
-    PlayerCharacter* me = player();
-    PlayerCharacter* near = enemyWith(W::MELEE_1);
-    moveBody(*near, surfacePoint(14.0f, 10.0f));
-    startGame();
-    game->stepFrames(3);
-    Weapon* w = me->weapon.get();
-    std::printf("range %.2f d=%.2f temp=%p main=%p\n", w ? w->weaponVisionRange : -1.f, glm::length(ballOf(*near) - ballOf(*me)), (void*)me->tempCamera.get(), (void*)level().camera.get());
-    for (vk::Camera* cam : {me->tempCamera.get(), level().camera.get()}) {
-        if (!cam) continue;
-        Vec3 a = cam->worldToScreenPoint(ballOf(*near)), b = cam->worldToScreenPoint(ballOf(*me));
-        bool blocked = me->gravityObject->detectAimObstacle(a.x - b.x, a.y - b.y, ballOf(*near), false, 0.0f, 0.15f);
-        std::printf("cam %p off (%.1f,%.1f) blocked=%d campos %s\n", (void*)cam, a.x - b.x, a.y - b.y, blocked, glm::to_string(cam->transform().position()).c_str());
+
+// The rifle arcade, where spawning is still to come: the test places the
+// enemies itself, as a spawner would, and fires the nuke with the X key.
+class RifleArcadeNuke : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        vk::Settings::global().set(DBHandler::kEnabledSetting, "false");
+        saveRecordWithTutorialsDone();
+        game = std::make_unique<Game>(Game::Options{.seed = 11});
+        game->load(kArcadeRifleScene);
+        game->stepSeconds(0.5);
+        ASSERT_TRUE(LevelManager::instance.get());
     }
-    for (int i = 0; i < 5; ++i) {
-        game->stepFrames(3);
-        std::printf("locked=%d paused=%d timer=%.2f started=%d alive=%d\n", me->isAutoAiming, me->movementPaused, me->autoAimTimer, level().gameStarted, near->isAlive);
+    void TearDown() override {
+        game.reset();
+        vk::Settings::global().clear();
+        GameFixture::TearDown();
     }
-    GameManager::isAutoAim = false;
+    LevelManager& level() { return *LevelManager::instance.get(); }
+    Vec3 centre() { return level().magnetsOnLevel[0]->transform().position(); }
+
+    PlayerCharacter* spawn(const char* name, float polar, float azimuth) {
+        GameArea* area = level().gameArea.get();
+        const Vec3 at = centre() + surfaceDirection(polar, azimuth) * kSurfaceBelowOrigin;
+        vk::GameObject* go = vk::Resources::instantiate(kHumanCharacterTemplate, at, surfaceRotation(polar, azimuth, 180.0f),
+                                                        area ? area->enemyObjects.get() : nullptr)
+                                 .get();
+        if (!go) return nullptr;
+        go->name = name;
+        auto* pc = go->getComponent<PlayerCharacter>();
+        pc->isPlayer = false;
+        pc->humanWeapon = W::PISTOL;
+        if (GravityObject* body = pc->gravityObject.get()) body->setup();
+        pc->init();
+        level().characters.emplace_back(pc);
+        return pc;
+    }
+
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(RifleArcadeNuke, KillsTheEnemiesItsBlastReachesAndNoOthers) {
+    game->input().pressKey(vk::KeyCode::W);
+    const int frames = static_cast<int>(std::lround(0.5 / game->frameSeconds()));
+    for (int f = 0; f < frames && !level().gameStarted; ++f) game->stepFrames(1);
+    game->input().releaseKey(vk::KeyCode::W);
+    ASSERT_TRUE(level().gameStarted);
+    ASSERT_TRUE(level().isArcadeRules());
+    game->stepSeconds(0.3);
+    PlayerCharacter* me = level().playerCharacterClass.get();
+    ASSERT_TRUE(me);
+    me->hitpoints = me->hitpointsMax = 1000.0f;
+    // Straight ahead in the line of fire, one beside it, and one far behind.
+    struct Placed {
+        const char* name;
+        float polar, azimuth;
+        PlayerCharacter* pc = nullptr;
+    };
+    Placed placed[] = {{"Ahead", 14.0f, 0.0f}, {"Beside", 18.0f, 10.0f}, {"Behind", 60.0f, 180.0f}};
+    for (Placed& p : placed) {
+        p.pc = spawn(p.name, p.polar, p.azimuth);
+        ASSERT_TRUE(p.pc) << p.name;
+        ASSERT_TRUE(p.pc->isAlive);
+    }
+    game->stepFrames(1);
+
+    game->input().pressKey(vk::KeyCode::X);
+    vk::Ref<Bullet> nuke;
+    ASSERT_GT([&] {
+        for (int f = 1; f <= 60; ++f) {
+            game->stepFrames(1);
+            for (Bullet* b : game->scene().findObjectsOfType<Bullet>())
+                if (b->aoeEffect > 1.0f) nuke = b;
+            if (nuke) return f;
+        }
+        return -1;
+    }(), 0) << "X fired no nuke";
+    game->input().releaseKey(vk::KeyCode::X);
+    const float reach = nuke->aoeEffect;
+    Vec3 blast{0.0f};
+    for (int f = 0; f < 300 && nuke && !nuke->hasExploded; ++f) {
+        blast = nuke->transform().position();
+        if (GravityObject* body = nuke->gravityObject.get())
+            if (vk::Transform* t = body->physicsTransform.get()) blast = t->position();
+        game->stepFrames(1);
+    }
+    ASSERT_TRUE(!nuke || nuke->hasExploded) << "the nuke never went off";
+    game->stepSeconds(0.5);
+    int killed = 0;
+    for (const Placed& p : placed) {
+        const float d = glm::length(ballOf(*p.pc) - blast);
+        SCOPED_TRACE(std::string(p.name) + " " + std::to_string(d) + " from the blast");
+        if (d < reach - 0.5f) {
+            EXPECT_FALSE(p.pc->isAlive) << "inside the blast and alive";
+            ++killed;
+        } else if (d > reach + 1.0f) {
+            EXPECT_TRUE(p.pc->isAlive) << "killed from beyond the blast";
+        } else {
+            ADD_FAILURE() << "too near the edge of the blast to tell";
+        }
+    }
+    EXPECT_EQ(killed, 2);
+    EXPECT_TRUE(me->isAlive) << "the nuke spares its shooter";
 }
+
 }  // namespace
