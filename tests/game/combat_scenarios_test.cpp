@@ -426,6 +426,66 @@ TEST_F(SkirmishCombat, WalkingIntoTheAlarmZoneCallsTheEnemiesWithinItsRangeAndNo
     EXPECT_GT(left, 0) << "the zone's range takes in every enemy: nothing shows it stops";
 }
 
+// Whether an alerted enemy that seeks alarms takes the button, by the
+// button's state.
+struct ButtonCase {
+    const char* name;
+    std::function<void(FollowTargetObject&, AlarmTrigger&)> set;
+    bool seeks;
+};
+
+const ButtonCase kButtons[] = {
+    {"Free", [](FollowTargetObject&, AlarmTrigger&) {}, true},
+    {"PressedForGood",
+     [](FollowTargetObject& t, AlarmTrigger&) {
+         t.activateOnce = true;
+         t.isActivated = true;
+     },
+     false},
+    {"PressedButReusable", [](FollowTargetObject& t, AlarmTrigger&) { t.isActivated = true; }, true},
+    {"TakenBySomeoneElse", [](FollowTargetObject& t, AlarmTrigger&) { t.isTargeted = true; }, false},
+    {"TakenButRoomForMore",
+     [](FollowTargetObject& t, AlarmTrigger&) {
+         t.isTargeted = true;
+         t.multipleFollowers = true;
+     },
+     true},
+    {"ForVehiclesOnly",
+     [](FollowTargetObject& t, AlarmTrigger&) { t.characterType = PlayerCharacter::CharacterTypes::VEHICLE; }, false},
+    {"ForSoldiers",
+     [](FollowTargetObject& t, AlarmTrigger&) { t.characterType = PlayerCharacter::CharacterTypes::HUMAN; }, true},
+    {"APlayersAlarm", [](FollowTargetObject&, AlarmTrigger& a) { a.customTrigger = false; }, false},
+    {"StillLit", [](FollowTargetObject&, AlarmTrigger& a) { a.activateTrigger(); }, false},
+};
+
+class SkirmishButton : public SkirmishCombat, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(SkirmishButton, AnAlertedEnemyTakesOnlyAFreeButtonMeantForIt) {
+    vk::GameObject* button = alarmNamed(game->scene(), "Alarm button");
+    ASSERT_TRUE(button);
+    auto* marker = button->getComponent<FollowTargetObject>();
+    auto* alarm = button->getComponent<AlarmTrigger>();
+    PlayerCharacter* pistol = enemyWith(W::PISTOL);
+    ASSERT_TRUE(marker && alarm && pistol);
+    startGame();
+    GetParam().set(*marker, *alarm);
+    pistol->followPlayer(true, false, true);
+    EXPECT_EQ(pistol->isFollowingTarget, GetParam().seeks);
+    EXPECT_EQ(pistol->isFollowingPlayer, !GetParam().seeks) << "an alert always leads somewhere";
+    if (GetParam().seeks) {
+        EXPECT_TRUE(marker->isTargeted);
+    }
+    // An alert that does not ask for targets (a hit, an alarm) goes for the player.
+    PlayerCharacter* knife = enemyWith(W::MELEE_1);
+    knife->ignoreTargetFollow = false;
+    marker->isTargeted = false;
+    knife->followPlayer(true, false, false);
+    EXPECT_FALSE(knife->isFollowingTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skirmish, SkirmishButton, ::testing::ValuesIn(kButtons),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SkirmishCombat, AnAlertedEnemyRunsToPressTheButtonFirstAndTheAlarmCallsTheRest) {
     vk::GameObject* button = alarmNamed(game->scene(), "Alarm button");
     ASSERT_TRUE(button);
@@ -474,23 +534,29 @@ TEST_F(SkirmishCombat, AnAlertedEnemyRunsToPressTheButtonFirstAndTheAlarmCallsTh
 // One way of pulling the trigger through the soldier's own input.
 struct TriggerInput {
     const char* name;
+    float azimuth;  // where the knife stands, a few strides away
     // Holds the trigger aimed at `target` (a world point).
     std::function<void(vk::ScriptedInput&, const Vec3& target)> hold;
     std::function<void(vk::ScriptedInput&)> release;
 };
 
+void holdMouseOn(vk::ScriptedInput& in, const Vec3& target) {
+    vk::Camera* cam = vk::Camera::main();
+    const Vec3 p = cam ? cam->worldToScreenPoint(target) : Vec3(640.0f, 400.0f, 0.0f);
+    in.moveMouse({p.x, p.y});
+    in.pressKey(vk::KeyCode::Mouse0);
+}
+
+// The mouse aims at the knife wherever it is on screen, the left half (where
+// a finger would take the move stick) included; the key and the pad fire
+// straight ahead.
 const TriggerInput kTriggers[] = {
-    {"mouse button",
-     [](vk::ScriptedInput& in, const Vec3& target) {
-         vk::Camera* cam = vk::Camera::main();
-         const Vec3 p = cam ? cam->worldToScreenPoint(target) : Vec3(640.0f, 400.0f, 0.0f);
-         in.moveMouse({p.x, p.y});
-         in.pressKey(vk::KeyCode::Mouse0);
-     },
+    {"mouse button ahead", 0.0f, holdMouseOn, [](vk::ScriptedInput& in) { in.releaseKey(vk::KeyCode::Mouse0); }},
+    {"mouse button on the left", -35.0f, holdMouseOn,
      [](vk::ScriptedInput& in) { in.releaseKey(vk::KeyCode::Mouse0); }},
-    {"Z key", [](vk::ScriptedInput& in, const Vec3&) { in.pressKey(vk::KeyCode::Z); },
+    {"Z key", 0.0f, [](vk::ScriptedInput& in, const Vec3&) { in.pressKey(vk::KeyCode::Z); },
      [](vk::ScriptedInput& in) { in.releaseKey(vk::KeyCode::Z); }},
-    {"pad button",
+    {"pad button", 0.0f,
      [](vk::ScriptedInput& in, const Vec3&) {
          in.connectPad(0, "Test Pad");
          in.pressKey(vk::KeyCode::Joystick1Button0);
@@ -500,17 +566,22 @@ const TriggerInput kTriggers[] = {
 
 class SkirmishTrigger : public SkirmishCombat, public ::testing::WithParamInterface<TriggerInput> {};
 
-TEST_P(SkirmishTrigger, ShootingTheEnemyStraightAheadKillsItWithBullets) {
+TEST_P(SkirmishTrigger, ShootingTheEnemyKillsItWithBullets) {
     PlayerCharacter* me = player();
     PlayerCharacter* knife = enemyWith(W::MELEE_1);
     ASSERT_TRUE(knife);
     // The knife a few strides straight ahead; the soldier is tough enough to
     // outlast it whatever it does meanwhile.
     startGame();
-    moveBody(*knife, surfacePoint(16.0f, 0.0f));
+    moveBody(*knife, surfacePoint(16.0f, GetParam().azimuth));
     me->hitpoints = me->hitpointsMax = 1000.0f;
     const float hpStart = knife->hitpoints;
     game->stepFrames(1);
+    if (GetParam().azimuth < 0.0f) {
+        vk::Camera* cam = vk::Camera::main();
+        ASSERT_TRUE(cam);
+        ASSERT_LT(cam->worldToScreenPoint(ballOf(*knife)).x, 0.4f * 1280.0f) << "the knife is not on the left";
+    }
     GetParam().hold(game->input(), ballOf(*knife));
     bool bulletSeen = false;
     const int killed = stepUntil(8.0, [&] {
