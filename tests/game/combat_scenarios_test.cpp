@@ -653,7 +653,7 @@ TEST_F(SkirmishCombat, AThrownGrenadeSettlesWarnsTheEnemiesNearItAndExplodes) {
     EXPECT_FALSE(listed) << "the blast left its hazard behind";
 }
 
-TEST_F(SkirmishCombat, AutoAimLocksOnTheNearestLivingEnemyAndDropsItWhenItDies) {
+TEST_F(SkirmishCombat, AutoAimLocksOnTheNearestLivingEnemyFiresAndDropsItWhenItDies) {
     GameManager::isAutoAim = true;
     PlayerCharacter* me = player();
     PlayerCharacter* near = enemyWith(W::MELEE_1);
@@ -666,7 +666,10 @@ TEST_F(SkirmishCombat, AutoAimLocksOnTheNearestLivingEnemyAndDropsItWhenItDies) 
     ASSERT_GT(stepUntil(1.0, [&] { return me->isAutoAiming; }), 0) << "auto-aim found nobody";
     EXPECT_TRUE(me->aimingForEnemy);
     EXPECT_EQ(me->autoAimCharacter.get(), near) << "not the nearest";
-    near->killCharacter(true);
+    // Locked on, it fires by itself.
+    EXPECT_GT(stepUntil(1.5, [&] { return !game->scene().findObjectsOfType<Bullet>().empty(); }), 0)
+        << "locked on and never fired";
+    if (near->isAlive) near->killCharacter(true);
     const int switched = stepUntil(1.0, [&] { return me->autoAimCharacter.get() != near; });
     ASSERT_GT(switched, 0) << "still locked on the dead";
     ASSERT_GT(stepUntil(1.0, [&] { return me->isAutoAiming && me->autoAimCharacter.get() == far; }), 0)
@@ -674,7 +677,41 @@ TEST_F(SkirmishCombat, AutoAimLocksOnTheNearestLivingEnemyAndDropsItWhenItDies) 
     GameManager::isAutoAim = false;
 }
 
+TEST_F(SkirmishCombat, AutoAimPassesOverTheNearestEnemyWhenItIsBehindCover) {
+    GameManager::isAutoAim = true;
+    PlayerCharacter* me = player();
+    PlayerCharacter* hidden = enemyWith(W::MELEE_1);
+    PlayerCharacter* seen = enemyWith(W::PISTOL);
+    ObstacleHitbox* rock = obstacleNear(game->scene(), surfacePoint(36.0f, -20.0f));
+    ASSERT_TRUE(hidden && seen && rock);
+    ASSERT_FALSE(rock->isDestructable);
+    me->hitpoints = me->hitpointsMax = 1000.0f;
+    startGame();
+    // The player a stride from the rock (cover against the muzzle does not
+    // count), the knife just behind it, the pistol a little farther off in
+    // the open.
+    const Vec3 r = onSurface(rock->transform().position());
+    const Vec3 up = glm::normalize(r - centre());
+    const Vec3 across = glm::normalize(glm::cross(up, Vec3(1.0f, 0.0f, 0.0f)));
+    const Vec3 along = glm::normalize(glm::cross(across, up));
+    moveBody(*me, onSurface(r - along * 1.8f));
+    moveBody(*hidden, onSurface(r + along * 0.9f));
+    moveBody(*seen, onSurface(r - along * 1.8f + across * 2.95f));
+    for (PlayerCharacter* e : {hidden, seen}) e->stopMovement(false, true);
+    game->stepFrames(2);
+    const float toHidden = glm::length(ballOf(*hidden) - ballOf(*me));
+    const float toSeen = glm::length(ballOf(*seen) - ballOf(*me));
+    ASSERT_LT(toHidden, toSeen) << "the hidden one must be the nearer";
+    ASSERT_LT(toSeen, me->weapon->weaponVisionRange) << "the open one must be in range";
+    ASSERT_TRUE(level().obstacleBetweenPoints(ballOf(*me), ballOf(*hidden), 0.15f, false, true, false, nullptr, false))
+        << "the rock does not hide the knife";
+    ASSERT_GT(stepUntil(1.0, [&] { return me->isAutoAiming; }), 0) << "auto-aim found nobody";
+    EXPECT_EQ(me->autoAimCharacter.get(), seen) << "aimed at the one behind the rock";
+    GameManager::isAutoAim = false;
+}
+
 }  // namespace
+
 namespace {
 
 // The rifle arcade, where spawning is still to come: the test places the
