@@ -3,7 +3,9 @@
 // these states (steering, attack decision, driving); the path follower moves
 // the body toward followTarget and asks for the next waypoint at the end of a
 // patrol leg.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "audio/CharacterAudioSources.h"
 #include "characters/PlayerCharacter.h"

@@ -1,8 +1,13 @@
-// The combat played headless on the skirmish level under campaign rules, as a
-// player meets it: the enemies walk their beats, the first one notices the
-// soldier walking straight ahead, reacts, finds its way round cover with the
-// navigation service and stabs him; the soldier's death ends the level and a
-// retry puts it back. Everything is read off the level's own objects.
+// The combat played headless on the real scenes, as a player meets it. On
+// the skirmish level under campaign rules: the enemies walk their beats; the
+// first one notices the soldier walking straight ahead, reacts, finds its way
+// round the pine with the navigation service and stabs him; his death ends
+// the level and a retry puts it back. Shots and blasts are heard only within
+// their range; the alarm zone calls the enemies within its own, and an
+// alerted enemy runs to press the button first. The soldier shoots by mouse,
+// key and pad, throws a grenade that settles, warns and explodes, and
+// auto-aim picks the nearest enemy it can see. In the rifle arcade the nuke
+// kills what its blast reaches. Everything is read off the level's objects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
