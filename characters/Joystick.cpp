@@ -28,6 +28,12 @@ bool tutorialAnimating(const vk::Ref<LevelManager>& manager) {
     return m && m->isTutorialAnimating;
 }
 
+// The sticks are for fingers. A mouse aims and fires by itself, towards the
+// cursor (see Movement); were it to press the on-screen sticks too, which
+// cover the whole screen, a click on the left half would grab the move stick
+// and never fire.
+bool isMouse(const vk::ui::PointerEventData& event) { return event.pointerId == vk::ui::kMousePointer; }
+
 }  // namespace
 
 void Joystick::setup() {
@@ -65,7 +71,7 @@ void Joystick::update() {
 }
 
 void Joystick::onPointerDown(const vk::ui::PointerEventData& event) {
-    if (isDisabled) return;
+    if (isDisabled || isMouse(event)) return;
     if (tutorialAnimating(manager)) {
         if (::UI_game* hud = manager->UI_game.get()) hud->isAnimatingGameObject = false;
     }
@@ -87,7 +93,7 @@ void Joystick::onPointerDown(const vk::ui::PointerEventData& event) {
 }
 
 void Joystick::onDrag(const vk::ui::PointerEventData& event) {
-    if (isDisabled) return;
+    if (isDisabled || isMouse(event)) return;
     vk::ui::RectTransform* bg = background.get();
     if (!bg) return;
     // The width serves both axes: the stick is round.
@@ -135,7 +141,8 @@ vk::Vec2 Joystick::dragOutput(vk::Vec2 pointer, vk::Vec2& centre, float radius) 
     return out;
 }
 
-void Joystick::onPointerUp(const vk::ui::PointerEventData& /*event*/) {
+void Joystick::onPointerUp(const vk::ui::PointerEventData& event) {
+    if (isMouse(event)) return;
     if (mouseUpPending) triggerMouseUp = true;
     reset();
 }

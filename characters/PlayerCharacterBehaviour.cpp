@@ -3,7 +3,9 @@
 // these states (steering, attack decision, driving); the path follower moves
 // the body toward followTarget and asks for the next waypoint at the end of a
 // patrol leg.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "audio/CharacterAudioSources.h"
 #include "characters/PlayerCharacter.h"
@@ -13,6 +15,9 @@
 #include "combat/ObstacleHitbox.h"
 #include "combat/Vehicle.h"
 #include "combat/Weapon.h"
+#include "level/AlarmHitbox.h"
+#include "level/AlarmTrigger.h"
+#include "level/FollowTargetObject.h"
 #include "level/LevelManager.h"
 #include "planets/AstarAI.h"
 #include "planets/GravityObject.h"
@@ -23,6 +28,8 @@
 #include "platform/core/transform.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/random.h"
 #include "platform/render/sprite_renderer.h"
@@ -39,6 +46,7 @@ constexpr float kFarChaseStart = 4.5f;
 constexpr float kSharpTurnDegrees = 120.0f;
 constexpr float kProbeLength = 5.0f;
 constexpr float kGrenadeAtVehicleReach = 2.5f;
+constexpr float kAlarmSearchRadius = 10.0f;
 
 vk::Vec3 physicsPosition(const PlayerCharacter& c) {
     if (GravityObject* body = c.gravityObject.get())
@@ -103,14 +111,52 @@ void showTargetColour(PlayerCharacter& c, LevelManager* m, bool alerted) {
     if (image && colours) image->color = alerted ? colours->COLOR_RED : colours->COLOR_DEFAULT;
 }
 
+// The alarm a marker leads to: the one of its target's alarm zone.
+AlarmTrigger* alarmOfTarget(const FollowTargetObject& t) {
+    vk::GameObject* target = t.targetGameObject.get();
+    AlarmHitbox* zone = target ? target->getComponent<AlarmHitbox>() : nullptr;
+    return zone ? zone->alarmTrigger.get() : nullptr;
+}
+
+// The nearest alarm button within reach that this enemy may run to press:
+// not pressed for good already, not taken by another enemy (unless it takes
+// several), meant for its kind, and an enemies-only button that is not lit.
+FollowTargetObject* freeAlarmTarget(const PlayerCharacter& c) {
+    const vk::Vec3 pos = physicsPosition(c);
+    vk::QueryFilter filter;
+    filter.layerMask = 1u << vk::layers::kAlarmZones;
+    std::vector<vk::Collider*> found = vk::Physics::overlapSphere(pos, kAlarmSearchRadius, filter);
+    auto distance = [&](vk::Collider* col) { return glm::length(col->transform().position() - pos); };
+    std::stable_sort(found.begin(), found.end(),
+                     [&](vk::Collider* a, vk::Collider* b) { return distance(a) < distance(b); });
+    for (vk::Collider* col : found) {
+        FollowTargetObject* t = col->getComponent<FollowTargetObject>();
+        if (!t) continue;
+        if (t->activateOnce && t->isActivated) continue;
+        if (t->isTargeted && !t->multipleFollowers) continue;
+        if (t->characterType != CharacterTypes::ALL && t->characterType != c.characterType) continue;
+        if (t->targetType != FollowTargetObject::TargetTypes::ALARM) continue;
+        AlarmTrigger* alarm = alarmOfTarget(*t);
+        if (!alarm || !alarm->customTrigger || alarm->triggerCD) continue;
+        return t;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-void PlayerCharacter::followPlayer(bool playAlertSound, bool instant, bool /*checkForTarget*/) {
+void PlayerCharacter::followPlayer(bool playAlertSound, bool instant, bool checkForTarget) {
     if (isPlayer || ignorePlayerFollow || !isAlive || isFollowingPlayer || isFollowingTarget) return;
     LevelManager* m = manager.get();
-    // Alarm targets (a free alarm within reach taken before the player) join
-    // here once the objectives work gives them their component; until then an
-    // alert always turns the enemy on the player.
+    // A free alarm button near by comes first: the enemy runs to press it
+    // and turns on the player only once it has.
+    if (checkForTarget && !ignoreTargetFollow)
+        if (FollowTargetObject* target = freeAlarmTarget(*this)) {
+            target->isTargeted = true;
+            currentTargetObject = target;
+            beginFollowTarget(target->gameObject());
+            return;
+        }
     movementPaused = false;
     isIdle = false;
     waypointPaused = false;

@@ -10,7 +10,9 @@
 #include "combat/Vehicle.h"
 #include "combat/Weapon.h"
 #include "game/GAMERULES.h"
+#include "level/AlarmHitbox.h"
 #include "level/AlarmTrigger.h"
+#include "level/FollowTargetObject.h"
 #include "level/LevelManager.h"
 #include "planets/AstarAI.h"
 #include "planets/GravityObject.h"
@@ -415,7 +417,9 @@ void PlayerCharacter::fixedUpdate() {
 
     if (hasReacted && !isAvoidingObstacle) {
         Weapon* w = weapon.get();
-        bool attackReady = attackPending && !attackCD && w && w->weaponBulletType != Weapon::WeaponType::MELEE;
+        // A knife counts too: its strike is the 0.4 s delayed one the attack
+        // sets up, and without this an enemy's knife would never strike at all.
+        bool attackReady = attackPending && !attackCD && w;
         bool secondaryReady = attackSecondaryPending && !secondaryCD;
         if ((attackReady || secondaryReady) && !enemyInFront(false)) {
             if (attackReady) attack(true, nullptr, true, false);
@@ -501,7 +505,18 @@ void PlayerCharacter::steerOnPath(LevelManager& m, GravityObject& body) {
     if (isFollowingTarget) {
         vk::Transform* t = followTarget.get();
         if (t && glm::length(t->position() - pos) <= 0.5f) {
-            // Alarm targets are set off here; the objectives work gives them their type.
+            if (FollowTargetObject* target = currentTargetObject.get();
+                target && target->targetType == FollowTargetObject::TargetTypes::ALARM) {
+                vk::GameObject* zone = target->targetGameObject.get();
+                AlarmHitbox* hitbox = zone ? zone->getComponent<AlarmHitbox>() : nullptr;
+                if (AlarmTrigger* alarm = hitbox ? hitbox->alarmTrigger.get() : nullptr) {
+                    m.triggerAlarm(*alarm);
+                    alarm->activateTrigger();
+                }
+                target->isTargeted = false;
+                target->isActivated = true;
+            }
+            currentTargetObject = nullptr;
             isFollowingTarget = false;
             followPlayer(false, true, false);
             return;

@@ -99,7 +99,9 @@ void AstarAI::fixedUpdate() {
     const vk::Vec3 pos = bodyPosition();
 
     vk::Transform* target = targetPosition.get();
-    if (isFollowingWaypoints && target && c) {
+    // An enemy reacting to an alert is no longer on patrol: taking the next
+    // waypoint now would call off the chase before it begins.
+    if (isFollowingWaypoints && target && c && !c->isFollowDelayed) {
         float reach = (c->movementSpeed / 0.65f) * 0.3f;
         if (c->characterType == PlayerCharacter::CharacterTypes::VEHICLE)
             if (Vehicle* v = c->vehicle.get(); v && !v->canRotate) reach *= 1.5f;

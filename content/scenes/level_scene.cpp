@@ -99,6 +99,7 @@ void placeEnemy(const EnemyPlacement& e, const Vec3& centre, const Holders& hold
     pc->isPlayer = false;
     pc->humanWeapon = e.weapon;
     pc->reverseRoute = e.reverseRoute;
+    pc->ignoreTargetFollow = !e.seeksAlarms;
     auto addPoint = [&](float polar, float azimuth, float stop, int n) {
         vk::GameObject& w = waypoints.gameObject().scene().createObject(
             go->name + " waypoint " + std::to_string(n), &waypoints);

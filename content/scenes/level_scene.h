@@ -52,6 +52,8 @@ struct EnemyPlacement {
     PlayerCharacter::HumanWeapons weapon;
     std::vector<RoutePoint> route;
     bool reverseRoute = false;
+    // Runs to press a free alarm button near by before turning on the player.
+    bool seeksAlarms = false;
 };
 
 struct PlanetLayout {
@@ -67,7 +69,8 @@ struct LevelPreset {
     LevelManager::GameTypes gameType = LevelManager::GameTypes::ARCADE;
     std::string levelID;
     PlayerCharacter::HumanWeapons levelWeaponStart = PlayerCharacter::HumanWeapons::ASSAULT_RIFLE;
-    // The player's first bullets; -1 becomes 0 at set-up (arcade rules use none).
+    // The soldier's bullets at the start; -1 (none, as 0) suits arcade play,
+    // which spends no ammunition. A campaign level must hand some out.
     int32_t startAmmo = -1;
     int32_t startAmmoSpecial = -1;
 };

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "audio/CharacterAudioSources.h"
@@ -8,6 +9,7 @@
 #include "planets/AstarAI.h"
 #include "planets/GravityHitbox.h"
 #include "planets/GravityObject.h"
+#include "planets/RayCaster.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
@@ -41,6 +43,12 @@ constexpr float kFigureHeight = 0.81f;
 // its middle ray meets him, so he stands at the centre of the screen seen a
 // little from behind.
 constexpr float kCameraBack = 3.4f;
+// The sight probes: points every half unit along the ground ahead, bent
+// round a planet of the standard radius at the ball's height (7.5 + 0.25),
+// as far as the longest weapon reaches.
+constexpr float kProbeHeight = 7.75f;
+constexpr float kProbeStep = 0.5f;
+constexpr int kProbePoints = 24;
 
 vk::Transform& child(vk::Scene& scene, vk::Transform& parent, const char* name, const Vec3& at = Vec3(0.0f)) {
     vk::Transform& t = scene.createObject(name, &parent).transform();
@@ -153,6 +161,16 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     healthBar->targetScale = 1.0f;
     bar.setActive(false);
 
+    // The forward ray caster: the body turns it to the aim, its points follow.
+    vk::Transform& probe = child(scene, graphics, "RayCaster");
+    auto* caster = probe.gameObject().addComponent<RayCaster>();
+    caster->extraPoint = &child(scene, probe, "ProbeOrigin");
+    for (int k = 1; k <= kProbePoints; ++k) {
+        const float a = static_cast<float>(k) * kProbeStep / kProbeHeight;
+        const Vec3 at{0.0f, kProbeHeight * (std::cos(a) - 1.0f), kProbeHeight * std::sin(a)};
+        caster->points.emplace_back(&child(scene, probe, ("Probe" + std::to_string(k)).c_str(), at));
+    }
+
     vk::GameObject& cameraGo = child(scene, graphics, "TempCamera").gameObject();
     auto* tempCamera = cameraGo.addComponent<vk::Camera>();
     tempCamera->setEnabled(false);
@@ -201,6 +219,7 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     body->gravityCollider = sphere;
     body->extraColliders = {hitCollider};
     body->rb = rb;
+    body->rayCasterFree = caster;
     gravityHitbox->gravityObject = body;
 
     auto* ai = root.addComponent<AstarAI>();

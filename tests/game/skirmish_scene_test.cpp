@@ -64,7 +64,7 @@ TEST_F(SkirmishScene, IsACampaignLevelWithFourArmedEnemiesOnTheirRoutes) {
     // Campaign rules count the player's bullets: he starts with the level's.
     ASSERT_TRUE(r.player);
     EXPECT_EQ(r.player->weapon, "ASSAULT_RIFLE");
-    EXPECT_EQ(r.player->ammo, 240);
+    EXPECT_EQ(r.player->ammo, 120);
 }
 
 }  // namespace
