@@ -4,7 +4,7 @@
 #include "combat/Weapon.h"
 
 #include "level/LevelManager.h"
-#include "platform/core/coroutine.h"
+#include "platform/tween/tweens.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -18,25 +18,6 @@ namespace {
 
 const vk::Color kAutoAimTint{0.0f, 1.0f, 0.0f, 1.0f};
 
-vk::Coroutine spin(vk::Ref<Weapon> weapon, float duration) {
-    Weapon* w = weapon.get();
-    vk::Transform* t = w ? w->weaponTransform.get() : nullptr;
-    float from = t ? t->localEulerAngles().y : 0.0f;
-    float to = from + 360.0f;
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        elapsed += vk::Time::deltaTime();
-        w = weapon.get();
-        if (!w) co_return;
-        if (vk::Transform* part = w->weaponTransform.get()) {
-            float k = std::clamp(duration > 0.0f ? elapsed / duration : 1.0f, 0.0f, 1.0f);
-            vk::Vec3 e = part->localEulerAngles();
-            part->setLocalEulerAngles({e.x, std::fmod(from + (to - from) * k, 360.0f), e.z});
-        }
-        co_await vk::nextFrame();
-    }
-    if (Weapon* done = weapon.get()) done->isAnimatingAttack = false;
-}
 
 }  // namespace
 
@@ -111,7 +92,27 @@ void Weapon::startAnimation() {
     if (animateAttack && !isAnimatingAttack) isAnimatingAttack = true;
 }
 
-vk::Routine Weapon::Rotate(float duration) { return vk::startCoroutine(*this, spin(vk::Ref<Weapon>(this), duration)); }
+// One whole turn of the weapon's model about its up axis, at an even pace,
+// then the attack animation is over. A tween rather than a routine: the
+// coverage-instrumented fuzz build could not assemble it as a coroutine.
+void Weapon::Rotate(float duration) {
+    vk::Transform* t = weaponTransform.get();
+    if (!t) return;
+    const float from = t->localEulerAngles().y;
+    vk::Ref<Weapon> self(this);
+    vk::tween::value(*this, 0.0f, 360.0f, std::max(duration, 0.0f),
+                     [self, from](float turned) {
+                         Weapon* w = self.get();
+                         vk::Transform* part = w ? w->weaponTransform.get() : nullptr;
+                         if (!part) return;
+                         vk::Vec3 e = part->localEulerAngles();
+                         part->setLocalEulerAngles({e.x, std::fmod(from + turned, 360.0f), e.z});
+                     })
+        .setEase(vk::Ease::Linear)
+        .setOnComplete([self] {
+            if (Weapon* w = self.get()) w->isAnimatingAttack = false;
+        });
+}
 
 void Weapon::setColor(bool isDefault) {
     if (renderers.empty()) gatherRenderers();

@@ -87,7 +87,7 @@ public:
     void showLight();
     void startAnimation();
     // Spins weaponTransform once about its local Y over `duration` seconds.
-    vk::Routine Rotate(float duration);
+    void Rotate(float duration);
     void setColor(bool isDefault);
 
 private:
