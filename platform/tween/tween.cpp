@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
@@ -171,7 +172,9 @@ Tween TweenSystem::renewValue(Tween& previous, const Object& owner, float from, 
     }
     std::shared_ptr<detail::TweenState> s = std::move(old);
     // A new tween goes to the end of the list, behind every tween made before it.
-    std::erase(system->tweens_, s);
+    // Renewed records sit near the end of the list: look from there.
+    auto& list = system->tweens_;
+    list.erase(std::prev(std::find(list.rbegin(), list.rend(), s).base()));
     *s = detail::TweenState{};
     s->system = system;
     s->owner = owner.id();
