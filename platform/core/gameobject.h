@@ -109,6 +109,7 @@ T* componentCast(Component* c) {
     static constexpr unsigned kSeen = 8;
     thread_local Seen seen[kSeen];
     thread_local unsigned next = 0;
+    if (!c) return nullptr;  // as dynamic_cast answers
     const std::type_info* type = &typeid(*c);
     for (const Seen& s : seen) {
         if (s.type != type) continue;
