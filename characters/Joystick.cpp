@@ -188,10 +188,11 @@ void Joystick::tweenThumb(vk::ui::RectTransform& target, vk::Vec2 to, float dura
     vk::Ref<vk::ui::RectTransform> ref(target);
     vk::Vec2 from = target.anchoredPosition;
     // The two tweens move the thumb's two axes, so pausing one pair stops the thumb.
-    animation1 = vk::tween::value(*this, from.x, to.x, duration, [ref](float v) {
+    // The simulated sticks restart theirs every frame: the cancelled pair's records are reused.
+    animation1 = vk::TweenSystem::renewValue(animation1, *this, from.x, to.x, duration, [ref](float v) {
         if (vk::ui::RectTransform* t = ref.get()) t->anchoredPosition.x = v;
     });
-    animation2 = vk::tween::value(*this, from.y, to.y, duration, [ref](float v) {
+    animation2 = vk::TweenSystem::renewValue(animation2, *this, from.y, to.y, duration, [ref](float v) {
         if (vk::ui::RectTransform* t = ref.get()) t->anchoredPosition.y = v;
     });
 }

@@ -15,17 +15,40 @@ using vk::KeyCode;
 // Any pad's button: by code, since a name would be parsed again every frame.
 bool anyPadButton(int button) { return Input::getKey(vk::joystickButton(button)); }
 
+// The axes read every frame, looked up once.
+struct Axes {
+    vk::AxisName editor1Horizontal{"EditorJoystick1Horizontal"};
+    vk::AxisName editor1Vertical{"EditorJoystick1Vertical"};
+    vk::AxisName editor2Horizontal{"EditorJoystick2Horizontal"};
+    vk::AxisName editor2Vertical{"EditorJoystick2Vertical"};
+    vk::AxisName horizontal{"Horizontal"};
+    vk::AxisName vertical{"Vertical"};
+    vk::AxisName horizontal2{"Horizontal2"};
+    vk::AxisName vertical2{"Vertical2"};
+    vk::AxisName mouseX{"Mouse X"};
+    vk::AxisName mouseY{"Mouse Y"};
+    vk::AxisName mouseX2{"Mouse X2"};
+    vk::AxisName mouseY2{"Mouse Y2"};
+};
+
+const Axes& axes() {
+    static const Axes named;
+    return named;
+}
+
 }  // namespace
 
 bool editorPadActive() {
-    return Input::getAxis("EditorJoystick1Vertical") != 0.0f || Input::getAxis("EditorJoystick1Horizontal") != 0.0f ||
-           Input::getAxis("EditorJoystick2Vertical") != 0.0f || Input::getAxis("EditorJoystick2Horizontal") != 0.0f;
+    const Axes& a = axes();
+    return Input::getAxis(a.editor1Vertical) != 0.0f || Input::getAxis(a.editor1Horizontal) != 0.0f ||
+           Input::getAxis(a.editor2Vertical) != 0.0f || Input::getAxis(a.editor2Horizontal) != 0.0f;
 }
 
 bool controllerInputSeen(bool editorPad) {
     if (editorPad) return true;
-    for (const char* axis : {"Vertical", "Horizontal", "Mouse X", "Mouse Y"})
-        if (std::fabs(Input::getAxis(axis)) > kControllerDetect) return true;
+    const Axes& a = axes();
+    for (const vk::AxisName* axis : {&a.vertical, &a.horizontal, &a.mouseX, &a.mouseY})
+        if (std::fabs(Input::getAxis(*axis)) > kControllerDetect) return true;
     // Holding a mouse button aims (see readPadSticks), even with the mouse at rest.
     return Input::mousePresent() && (Input::getMouseButton(0) || Input::getMouseButton(1));
 }
@@ -49,18 +72,19 @@ float roundHundredths(float v) {
 }
 
 Sticks readPadSticks(bool editorPad, bool& alternateJoystick) {
+    const Axes& a = axes();
     Sticks s;
     if (editorPad) {
-        s.move = {Input::getAxis("EditorJoystick1Horizontal"), Input::getAxis("EditorJoystick1Vertical")};
-        s.aim = {Input::getAxis("EditorJoystick2Horizontal"), Input::getAxis("EditorJoystick2Vertical")};
+        s.move = {Input::getAxis(a.editor1Horizontal), Input::getAxis(a.editor1Vertical)};
+        s.aim = {Input::getAxis(a.editor2Horizontal), Input::getAxis(a.editor2Vertical)};
     } else {
-        s.move = {Input::getAxis("Horizontal"), Input::getAxis("Vertical")};
-        s.aim = {Input::getAxis("Horizontal2"), Input::getAxis("Vertical2")};
+        s.move = {Input::getAxis(a.horizontal), Input::getAxis(a.vertical)};
+        s.aim = {Input::getAxis(a.horizontal2), Input::getAxis(a.vertical2)};
         if (s.aim.y == 0.0f) {
-            s.aim.y = Input::getAxis("Mouse Y2");
+            s.aim.y = Input::getAxis(a.mouseY2);
             if (s.aim.y != 0.0f) alternateJoystick = true;
         }
-        if (alternateJoystick && s.aim.x == 0.0f) s.aim.x = Input::getAxis("Mouse X2");
+        if (alternateJoystick && s.aim.x == 0.0f) s.aim.x = Input::getAxis(a.mouseX2);
         // The mouse aims like a held stick: the direction from the soldier on
         // screen to the cursor, stretched so its larger axis reaches the rim.
         if (s.aim.x == 0.0f && s.aim.y == 0.0f && Input::mousePresent()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -29,9 +30,20 @@ void ScorePanel::update() {
         currentScore += std::nearbyint(vk::Time::deltaTime() * gap * 3.0f);
         currentScore = std::min(currentScore, m->score);
     }
-    if (vk::ui::Text* t = scoreText.get()) t->text = fmt::format("{}", currentScore);
-    if (vk::ui::Text* t = comboText.get())
-        t->text = "X" + fmt::format("{}", std::nearbyint(m->scoreMultiplierBonus * m->scoreMultiplier * 10.0f) / 10.0f);
+    show(scoreText.get(), currentScore, shownScore_, [](float v) { return fmt::format("{}", v); });
+    show(comboText.get(), std::nearbyint(m->scoreMultiplierBonus * m->scoreMultiplier * 10.0f) / 10.0f, shownCombo_,
+         [](float v) { return "X" + fmt::format("{}", v); });
+}
+
+template <class Format>
+void ScorePanel::show(vk::ui::Text* target, float value, Shown& shown, Format format) {
+    if (!target) return;
+    // Compared bit for bit, as -0 and 0 print differently.
+    if (shown.written && std::memcmp(&shown.value, &value, sizeof value) == 0 && target->text == shown.text) return;
+    target->text = format(value);
+    shown.value = value;
+    shown.text = target->text;
+    shown.written = true;
 }
 
 void ScorePanel::notifyCombo() {

@@ -1,6 +1,8 @@
 // The arcade score and combo display of the HUD.
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -31,4 +33,18 @@ public:
     void update() override;
 
     void notifyCombo();
+
+private:
+    // The HUD text is only formatted again when its number or the text
+    // itself changed since this panel last wrote it.
+    struct Shown {
+        float value = 0.0f;
+        std::string text;
+        bool written = false;
+    };
+    template <class Format>
+    static void show(vk::ui::Text* target, float value, Shown& shown, Format format);
+
+    Shown shownScore_;
+    Shown shownCombo_;
 };

@@ -4,8 +4,11 @@
 // Resources::instantiate) and owned by it; other code holds Ref<GameObject>.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -90,10 +93,41 @@ private:
     uint8_t contactHooks_ = 0;
 };
 
+namespace detail {
+
+// The component as a T, or null. dynamic_cast walks the class tree comparing
+// type names, which showed in the per-frame lookups; where the T sits in a
+// component only depends on the component's own class, so each T remembers
+// that offset (or "not a T") for the last few classes it was asked about.
+template <class T>
+T* componentCast(Component* c) {
+    struct Seen {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    static constexpr unsigned kSeen = 8;
+    thread_local Seen seen[kSeen];
+    thread_local unsigned next = 0;
+    if (!c) return nullptr;  // as dynamic_cast answers
+    const std::type_info* type = &typeid(*c);
+    for (const Seen& s : seen) {
+        if (s.type != type) continue;
+        return s.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset);
+    }
+    T* t = dynamic_cast<T*>(c);
+    std::ptrdiff_t offset = kNotT;
+    if (t) offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+    seen[next++ % kSeen] = {type, offset};
+    return t;
+}
+
+}  // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::componentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -101,7 +135,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -121,7 +155,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     for (GameObject* g : nodes)
         for (const auto& c : g->components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

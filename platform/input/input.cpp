@@ -15,6 +15,7 @@ R with(F&& f, R fallback) {
 }  // namespace
 
 float Input::getAxis(std::string_view n) { return with([&](InputSystem& s) { return s.getAxis(n); }, 0.0f); }
+float Input::getAxis(const AxisName& a) { return with([&](InputSystem& s) { return s.getAxis(a); }, 0.0f); }
 float Input::getAxisRaw(std::string_view n) { return with([&](InputSystem& s) { return s.getAxisRaw(n); }, 0.0f); }
 bool Input::getButton(std::string_view n) { return with([&](InputSystem& s) { return s.getButton(n); }, false); }
 bool Input::getButtonDown(std::string_view n) { return with([&](InputSystem& s) { return s.getButtonDown(n); }, false); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/input/axis_name.h"
 #include "platform/input/key_code.h"
 #include "platform/input/touch.h"
 
@@ -18,6 +19,8 @@ class Input {
 public:
     static float getAxis(std::string_view name);
     static float getAxisRaw(std::string_view name);
+    // The same reads for an axis looked up once (axis_name.h).
+    static float getAxis(const AxisName& axis);
     static bool getButton(std::string_view name);
     static bool getButtonDown(std::string_view name);
     static bool getButtonUp(std::string_view name);

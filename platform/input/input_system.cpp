@@ -322,6 +322,31 @@ float InputSystem::getAxis(std::string_view name) const {
     return best;
 }
 
+const std::vector<int>* InputSystem::entriesOf(const AxisName& axis) const {
+    const auto i = static_cast<size_t>(axis.index());
+    if (i >= axisLookedUp_.size()) {
+        axisLookedUp_.resize(i + 1, false);
+        entriesByAxis_.resize(i + 1, nullptr);
+    }
+    if (!axisLookedUp_[i]) {
+        auto it = byName_.find(axis.name());
+        entriesByAxis_[i] = it != byName_.end() ? &it->second : nullptr;
+        axisLookedUp_[i] = true;
+    }
+    return entriesByAxis_[i];
+}
+
+float InputSystem::getAxis(const AxisName& axis) const {
+    // Held axes come and go by name, and names the table lacks are logged
+    // there: both take the named read.
+    const std::vector<int>* entries = heldAxes_.empty() ? entriesOf(axis) : nullptr;
+    if (!entries) return getAxis(axis.name());
+    float best = 0.0f;
+    for (int i : *entries)
+        if (std::fabs(smoothed_[i]) > std::fabs(best)) best = smoothed_[i];
+    return best;
+}
+
 float InputSystem::getAxisRaw(std::string_view name) const {
     float best = heldAxis(name).value_or(0.0f);
     if (const auto* entries = entriesOf(name, "axis"))

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/input/axis_name.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_table.h"
@@ -60,6 +61,8 @@ public:
     // Named axes and buttons. Unknown names read 0 / false and are logged once.
     float getAxis(std::string_view name) const;
     float getAxisRaw(std::string_view name) const;
+    // As getAxis(axis.name()), without looking the name up on every read.
+    float getAxis(const AxisName& axis) const;
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
@@ -149,11 +152,16 @@ private:
     float entryRaw(const AxisEntry& e) const;
     std::optional<float> heldAxis(std::string_view name) const;
     const std::vector<int>* entriesOf(std::string_view name, const char* what) const;
+    const std::vector<int>* entriesOf(const AxisName& axis) const;
     KeyCode keyNamed(std::string_view name) const;
 
     std::unique_ptr<InputBackend> backend_;
     std::vector<AxisEntry> table_;
     std::map<std::string, std::vector<int>, std::less<>> byName_;
+    // By AxisName index: the name's entries in byName_ (which never changes
+    // after construction), null for names it lacks; filled on first use.
+    mutable std::vector<const std::vector<int>*> entriesByAxis_;
+    mutable std::vector<bool> axisLookedUp_;
     std::vector<float> smoothed_;
     std::vector<float> raw_;
 

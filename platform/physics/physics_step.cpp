@@ -67,10 +67,12 @@ void PhysicsWorldImpl::syncBefore(float dt) {
         r.lastRot = q;
         r.object->setWorldTransform(btTransform(toBt(glm::normalize(q)), toBt(p)) * r.local);
     }
+    // Through the records' own pointers (as good as resolving their ids, see
+    // colliderAt): this runs over every collider every step.
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = colliders[i];
-        if (!r.live) continue;
-        Collider* c = static_cast<Collider*>(Object::resolve(r.id));
+        if (!r.live || !r.used) continue;
+        Collider* c = r.collider;
         if (!c) continue;
         int layer = c->gameObject().layer();
         if (layer != r.layer) {
@@ -86,7 +88,7 @@ void PhysicsWorldImpl::syncBefore(float dt) {
         BodyRec& b = bodies[static_cast<size_t>(slot)];
         btRigidBody* body = b.body.get();
         if (!body) continue;
-        auto* rb = static_cast<Rigidbody*>(Object::resolve(b.id));
+        Rigidbody* rb = bodyAt(slot);
         if (!rb) continue;
         const Transform& t = rb->transform();
         bool root = t.parent() == nullptr;
@@ -173,7 +175,7 @@ void PhysicsWorldImpl::syncAfter() {
         BodyRec& b = bodies[static_cast<size_t>(slot)];
         btRigidBody* body = b.body.get();
         if (!body || b.kinematic || !body->isActive()) continue;
-        auto* rb = static_cast<Rigidbody*>(Object::resolve(b.id));
+        Rigidbody* rb = bodyAt(slot);
         if (!rb) continue;
         // The solver may have spun it past the cap again.
         btVector3 av = body->getAngularVelocity();

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/tween/tweens.h"
 
 namespace vk {
 
 namespace detail {
 
 struct TweenState {
+    TweenSystem* system = nullptr;  // while it is in that system's list, else null
     ObjectId owner;
     double duration = 0.0;
     double delayLeft = 0.0;
@@ -33,6 +36,11 @@ struct TweenState {
     std::function<void(float)> apply;
     std::function<void(float)> onUpdate;
     std::function<void()> onComplete;
+    // A value tween's setter and ends (renewValue), beside `apply`: kept in
+    // the record so that a renewed tween reuses their storage.
+    std::function<void(float)> set;
+    float from = 0.0f;
+    float to = 0.0f;
 
     // Ends the tween and lets go of what its callbacks hold, unless one of
     // them is running (it may be the one that cancelled).
@@ -45,6 +53,7 @@ struct TweenState {
         apply = nullptr;
         onUpdate = nullptr;
         onComplete = nullptr;
+        set = nullptr;
     }
 };
 
@@ -138,6 +147,7 @@ TweenSystem& TweenSystem::of(const Object& owner) {
 Tween TweenSystem::add(const Object& owner, float seconds, std::function<void()> begin,
                        std::function<void(float)> apply) {
     auto s = std::make_shared<detail::TweenState>();
+    s->system = this;
     s->owner = owner.id();
     s->duration = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
     s->begin = std::move(begin);
@@ -147,18 +157,52 @@ Tween TweenSystem::add(const Object& owner, float seconds, std::function<void()>
     return Tween(std::move(s));
 }
 
+bool TweenSystem::reusable(const detail::TweenState& s, const Object& owner) const {
+    return !running_ && s.system == this && s.done && !s.busy && s.owner == owner.id();
+}
+
+Tween TweenSystem::renewValue(Tween& previous, const Object& owner, float from, float to, float seconds,
+                              std::function<void(float)> set) {
+    std::shared_ptr<detail::TweenState>& old = previous.state_;
+    TweenSystem* system = old ? old->system : nullptr;
+    // The handle being renewed holds one reference and the list another:
+    // any more is a copy that must not see the record come back to life.
+    if (!system || !system->reusable(*old, owner) || old.use_count() != 2) {
+        return tween::value(owner, from, to, seconds, std::move(set));
+    }
+    std::shared_ptr<detail::TweenState> s = std::move(old);
+    // A new tween goes to the end of the list, behind every tween made before it.
+    // Renewed records sit near the end of the list: look from there.
+    auto& list = system->tweens_;
+    list.erase(std::prev(std::find(list.rbegin(), list.rend(), s).base()));
+    *s = detail::TweenState{};
+    s->system = system;
+    s->owner = owner.id();
+    s->duration = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
+    s->set = std::move(set);
+    s->from = from;
+    s->to = to;
+    s->madeInFrame = Time::frameCount();
+    system->tweens_.push_back(s);
+    return Tween(std::move(s));
+}
+
 void TweenSystem::cancelAll(const Object& owner) {
     for (auto& t : tweens_)
         if (t->owner == owner.id()) t->drop();
 }
 
 void TweenSystem::clear() {
-    for (auto& t : tweens_) t->drop();
+    for (auto& t : tweens_) {
+        t->drop();
+        t->system = nullptr;
+    }
     tweens_.clear();
 }
 
 void TweenSystem::run(float scaledDelta, float unscaledDelta) {
     const int64_t frame = Time::frameCount();
+    running_ = true;
     for (size_t i = 0; i < tweens_.size(); ++i) {
         std::shared_ptr<detail::TweenState> s = tweens_[i];
         if (s->done || s->madeInFrame == frame) continue;
@@ -172,7 +216,11 @@ void TweenSystem::run(float scaledDelta, float unscaledDelta) {
         s->busy = false;
         if (s->done) s->release();
     }
-    std::erase_if(tweens_, [](const auto& t) { return t->done; });
+    running_ = false;
+    std::erase_if(tweens_, [](const auto& t) {
+        if (t->done) t->system = nullptr;
+        return t->done;
+    });
 }
 
 void TweenSystem::advance(detail::TweenState& s, float delta) {
@@ -216,6 +264,7 @@ void TweenSystem::advance(detail::TweenState& s, float delta) {
     const float ratio = ease(s.curve, t);
 
     if (s.apply) guarded("tween", [&] { s.apply(ratio); });
+    if (s.set) guarded("tween", [&] { s.set(tween::mix(s.from, s.to, ratio)); });
     if (s.done) return;
     if (s.onUpdate) guarded("tween update", [&] { s.onUpdate(ratio); });
     if (s.done || !last) return;

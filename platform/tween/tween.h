@@ -93,6 +93,12 @@ public:
     // value there); `apply` then runs every frame with the eased ratio.
     // A negative duration reads as 0: the tween lands on its end at once.
     Tween add(const Object& owner, float seconds, std::function<void()> begin, std::function<void(float ratio)> apply);
+    // A value tween as tween::value makes it, handed out in `previous`'s
+    // record when that one is finished or cancelled, belongs to the same
+    // owner and nobody else holds it: sticks that restart their tweens every
+    // frame then cost no allocation. Otherwise a new record, as add makes.
+    static Tween renewValue(Tween& previous, const Object& owner, float from, float to, float seconds,
+                            std::function<void(float)> set);
 
     void cancelAll(const Object& owner);
     void clear();
@@ -102,8 +108,10 @@ public:
 
 private:
     void advance(detail::TweenState& s, float delta);
+    bool reusable(const detail::TweenState& s, const Object& owner) const;
 
     Engine* engine_;
+    bool running_ = false;  // run() walks the list: records stay where they are
     int hook_ = 0;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
 };

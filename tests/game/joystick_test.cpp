@@ -138,3 +138,28 @@ TEST(Joystick, ADisabledOrFixedStick) {
 }
 
 }  // namespace
+
+// The thumb hint: the simulated sticks ask for it again every frame while a
+// pad is used, each time from where the thumb is; however often it was
+// asked, the thumb lands on the point once the hint's duration has passed.
+TEST(Joystick, TheThumbHintLandsOnItsPointHoweverOftenItWasAskedFor) {
+    struct Case {
+        const char* what;
+        int askedFrames;  // frames in a row animateToPoint is called
+        vk::Vec2 point;
+        float seconds;
+    } cases[] = {
+        {"asked once", 1, {40.0f, -20.0f}, 0.25f},
+        {"asked every frame for half a second", 30, {-60.0f, 10.0f}, 0.25f},
+        {"asked every frame, no duration", 10, {5.0f, 5.0f}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        StickRig rig;
+        for (int f = 0; f < c.askedFrames; ++f) {
+            rig.stick->animateToPoint(c.point.x, c.point.y, c.seconds, false, false, false);
+            rig.engine.frame(1.0 / 60.0);
+        }
+        for (int f = 0; f < 30; ++f) rig.engine.frame(1.0 / 60.0);
+        EXPECT_EQ(rig.handle->anchoredPosition, c.point) << c.what;
+    }
+}
