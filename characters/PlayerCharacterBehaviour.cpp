@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/CharacterAudioSources.h"
+#include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
 #include "combat/HazardObject.h"
@@ -38,6 +39,10 @@
 
 namespace {
 
+using character_body::physicsPosition;
+using character_body::graphicsUp;
+using character_body::setAnimationSpeed;
+
 using CharacterTypes = PlayerCharacter::CharacterTypes;
 using HumanWeapons = PlayerCharacter::HumanWeapons;
 
@@ -47,24 +52,6 @@ constexpr float kSharpTurnDegrees = 120.0f;
 constexpr float kProbeLength = 5.0f;
 constexpr float kGrenadeAtVehicleReach = 2.5f;
 constexpr float kAlarmSearchRadius = 10.0f;
-
-vk::Vec3 physicsPosition(const PlayerCharacter& c) {
-    if (GravityObject* body = c.gravityObject.get())
-        if (vk::Transform* t = body->physicsTransform.get()) return t->position();
-    return c.transform().position();
-}
-
-vk::Vec3 graphicsUp(const PlayerCharacter& c) {
-    if (GravityObject* body = c.gravityObject.get())
-        if (vk::Transform* g = body->graphicsTransform.get()) return g->up();
-    return vk::math::kUp;
-}
-
-void setAnimationSpeed(PlayerCharacter& c, float speed) {
-    if (c.characterType != CharacterTypes::HUMAN) return;
-    if (HumanAnimator* a = c.humanAnimator.get())
-        if (vk::Animator* anim = a->animator.get()) anim->speed = speed;
-}
 
 void stopBody(PlayerCharacter& c) {
     if (GravityObject* body = c.gravityObject.get())

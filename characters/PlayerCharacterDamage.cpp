@@ -5,6 +5,7 @@
 #include "characters/CharacterPower.h"
 #include "characters/CharacterPowerEffects.h"
 #include "characters/DamageRules.h"
+#include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/Bullet.h"
 #include "combat/HumanAnimator.h"
@@ -33,6 +34,9 @@
 
 namespace {
 
+using character_body::physicsPosition;
+using character_body::graphicsUp;
+
 using CharacterTypes = PlayerCharacter::CharacterTypes;
 
 constexpr float kDestroyBodySeconds = 5.0f;
@@ -40,18 +44,6 @@ constexpr float kVoiceVolume = 0.3f;
 constexpr float kBigCharacter = 1.5f;
 constexpr int kBloodHit = 1;
 constexpr int kBloodSplat = 3;
-
-vk::Vec3 physicsPosition(const PlayerCharacter& c) {
-    if (GravityObject* body = c.gravityObject.get())
-        if (vk::Transform* t = body->physicsTransform.get()) return t->position();
-    return c.transform().position();
-}
-
-vk::Vec3 graphicsUp(const PlayerCharacter& c) {
-    if (GravityObject* body = c.gravityObject.get())
-        if (vk::Transform* g = body->graphicsTransform.get()) return g->up();
-    return vk::math::kUp;
-}
 
 vk::Vec3 bulletPosition(const Bullet& b) {
     if (GravityObject* body = b.gravityObject.get())

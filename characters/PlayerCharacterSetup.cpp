@@ -6,6 +6,7 @@
 #include "characters/CharacterPowerEffects.h"
 #include "characters/CharacterRules.h"
 #include "characters/Movement.h"
+#include "characters/CharacterBody.h"
 #include "characters/Player.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
@@ -51,6 +52,8 @@
 
 namespace {
 
+using character_body::physicsPosition;
+
 using HumanWeapons = PlayerCharacter::HumanWeapons;
 using CharacterTypes = PlayerCharacter::CharacterTypes;
 
@@ -72,12 +75,6 @@ vk::AudioSource* source(const vk::Ref<CharacterAudioSources>& sources, vk::Ref<v
 bool soundMuted() {
     const PlayerData* data = GameManager::playerData.get();
     return data && data->settingsData.soundMuted;
-}
-
-vk::Vec3 physicsPosition(const PlayerCharacter& c) {
-    if (GravityObject* body = c.gravityObject.get())
-        if (vk::Transform* t = body->physicsTransform.get()) return t->position();
-    return c.transform().position();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/CharacterAudioSources.h"
+#include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
 #include "combat/HazardObject.h"
@@ -33,6 +34,10 @@
 
 namespace {
 
+using character_body::physicsPosition;
+using character_body::graphicsUp;
+using character_body::setAnimationSpeed;
+
 using CharacterTypes = PlayerCharacter::CharacterTypes;
 using SecondaryAttacks = PlayerCharacter::SecondaryAttacks;
 using HumanWeapons = PlayerCharacter::HumanWeapons;
@@ -49,24 +54,6 @@ constexpr float kAimResetSeconds = 0.5f;
 constexpr float kBoostHintSeconds = 3.0f;
 constexpr float kBackingAwayAnimation = 0.49f;
 constexpr float kPatrolWalk = 0.499f;
-
-vk::Vec3 physicsPosition(const PlayerCharacter& c) {
-    if (GravityObject* body = c.gravityObject.get())
-        if (vk::Transform* t = body->physicsTransform.get()) return t->position();
-    return c.transform().position();
-}
-
-vk::Vec3 graphicsUp(const PlayerCharacter& c) {
-    if (GravityObject* body = c.gravityObject.get())
-        if (vk::Transform* g = body->graphicsTransform.get()) return g->up();
-    return vk::math::kUp;
-}
-
-void setAnimationSpeed(PlayerCharacter& c, float speed) {
-    if (c.characterType != CharacterTypes::HUMAN) return;
-    if (HumanAnimator* a = c.humanAnimator.get())
-        if (vk::Animator* anim = a->animator.get()) anim->speed = speed;
-}
 
 void silenceEngine(PlayerCharacter& c) {
     if (CharacterAudioSources* audio = c.audioSources.get()) {
