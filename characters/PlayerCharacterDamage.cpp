@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "audio/CharacterAudioSources.h"
+#include "characters/CharacterBody.h"
 #include "characters/CharacterPower.h"
 #include "characters/CharacterPowerEffects.h"
 #include "characters/DamageRules.h"
-#include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/Bullet.h"
 #include "combat/HumanAnimator.h"

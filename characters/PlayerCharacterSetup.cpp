@@ -3,10 +3,10 @@
 #include <string>
 
 #include "audio/CharacterAudioSources.h"
+#include "characters/CharacterBody.h"
 #include "characters/CharacterPowerEffects.h"
 #include "characters/CharacterRules.h"
 #include "characters/Movement.h"
-#include "characters/CharacterBody.h"
 #include "characters/Player.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
