@@ -17,28 +17,13 @@
 #include "platform/core/run_report.h"
 #include "platform/core/scene.h"
 #include "platform/settings.h"
+#include "skirmish_fixture.h"
 #include "support/headless_game.h"
 
 namespace {
 
-class CombatReport : public GameFixture {
+class CombatReport : public SkirmishFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        vk::Settings::global().set(DBHandler::kEnabledSetting, "false");
-        GameManager::gameMode = GameManager::GameModes::CAMPAIGN;
-        saveRecordWithTutorialsDone();
-        game = std::make_unique<testing_support::HeadlessGame>(testing_support::HeadlessGame::Options{.seed = 7});
-        game->load(kSkirmishScene);
-        game->stepSeconds(0.5);
-    }
-    void TearDown() override {
-        game.reset();
-        vk::Settings::global().clear();
-        GameFixture::TearDown();
-    }
-
-    LevelManager& level() { return *LevelManager::instance.get(); }
     PlayerCharacter& player() { return *level().playerCharacterClass.get(); }
     PlayerCharacter* enemy(int skip = 0) {
         for (const auto& ref : level().characters)
@@ -50,8 +35,6 @@ protected:
         for (const Bullet* b : game->scene().findObjectsOfType<Bullet>()) n += b->isSetup && !b->hasExploded;
         return n;
     }
-
-    std::unique_ptr<testing_support::HeadlessGame> game;
 };
 
 TEST_F(CombatReport, PlayersWeaponAndAmmunitionAreWhatTheSetUpGaveHim) {

@@ -53,6 +53,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/settings.h"
+#include "skirmish_fixture.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -67,27 +68,14 @@ vk::Vec3 ballOf(const PlayerCharacter& c) {
     return c.transform().position();
 }
 
-class SkirmishCombat : public GameFixture {
+class SkirmishCombat : public SkirmishFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        vk::Settings::global().set(DBHandler::kEnabledSetting, "false");
-        GameManager::gameMode = GameManager::GameModes::CAMPAIGN;
-        saveRecordWithTutorialsDone();
-        game = std::make_unique<Game>(Game::Options{.seed = 7});
-        game->load(kSkirmishScene);
-        game->stepSeconds(0.5);
+        SkirmishFixture::SetUp();
         ASSERT_TRUE(LevelManager::instance.get()) << "the skirmish made no level controller";
         ASSERT_TRUE(player()) << "no player";
         ASSERT_EQ(enemies().size(), 4u);
     }
-    void TearDown() override {
-        game.reset();
-        vk::Settings::global().clear();
-        GameFixture::TearDown();
-    }
-
-    LevelManager& level() { return *LevelManager::instance.get(); }
     PlayerCharacter* player() { return level().playerCharacterClass.get(); }
     // The placed enemies in the order the layout lists them: knife, pistol,
     // rifle, rocket launcher.
@@ -145,8 +133,6 @@ protected:
         }
         return -1;
     }
-
-    std::unique_ptr<Game> game;
 };
 
 // How far a patrolling enemy gets along its beat in a few seconds while the

@@ -16,30 +16,14 @@
 #include "platform/core/scene.h"
 #include "platform/core/gameobject.h"
 #include "platform/settings.h"
+#include "skirmish_fixture.h"
 #include "support/headless_game.h"
 
 namespace {
 
 using W = PlayerCharacter::HumanWeapons;
 
-class SkirmishScene : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        vk::Settings::global().set(DBHandler::kEnabledSetting, "false");
-        GameManager::gameMode = GameManager::GameModes::CAMPAIGN;
-        saveRecordWithTutorialsDone();
-        game = std::make_unique<testing_support::HeadlessGame>(testing_support::HeadlessGame::Options{.seed = 7});
-        game->load(kSkirmishScene);
-        game->stepSeconds(0.5);
-    }
-    void TearDown() override {
-        game.reset();
-        vk::Settings::global().clear();
-        GameFixture::TearDown();
-    }
-    std::unique_ptr<testing_support::HeadlessGame> game;
-};
+class SkirmishScene : public SkirmishFixture {};
 
 TEST_F(SkirmishScene, IsACampaignLevelWithFourArmedEnemiesOnTheirRoutes) {
     LevelManager* lm = LevelManager::instance.get();
