@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/GrenadeAudioSources.h"
+#include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
 #include "combat/GrenadeHitbox.h"
@@ -178,9 +179,7 @@ void Grenade::blast(const vk::Vec3& at) {
             if (!character || std::find(characters.begin(), characters.end(), character) != characters.end())
                 continue;
             characters.push_back(character);
-            GravityObject* body = character->gravityObject.get();
-            vk::Transform* physics = body ? body->physicsTransform.get() : nullptr;
-            vk::Vec3 target = physics ? physics->position() : character->transform().position();
+            vk::Vec3 target = character_body::physicsPosition(*character);
             if (level && level->obstacleBetweenPoints(target, at, 0.01f, false, true, false, nullptr, false)) continue;
             character->damagePlayerDelayed(glm::distance(target, at) * kDelayPerUnit);
         } else if (obj.getComponentInParent<Mine>()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/MineAudioSources.h"
+#include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
 #include "combat/Grenade.h"
@@ -99,9 +100,7 @@ void Mine::explodeMine() {
             if (!character || std::find(characters.begin(), characters.end(), character) != characters.end())
                 continue;
             characters.push_back(character);
-            GravityObject* body = character->gravityObject.get();
-            vk::Transform* physics = body ? body->physicsTransform.get() : nullptr;
-            vk::Vec3 target = physics ? physics->position() : character->transform().position();
+            vk::Vec3 target = character_body::physicsPosition(*character);
             if (level && level->obstacleBetweenPoints(target, at, 0.2f, false, true, false, nullptr, false)) continue;
             character->damagePlayer(1.0f, false, true, true, -1.0f, false, false, nullptr);
         } else if (auto* other = obj.getComponent<GrenadeHitbox>()) {

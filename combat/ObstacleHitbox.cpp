@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "audio/AudioManager.h"
+#include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
 #include "combat/Grenade.h"
@@ -44,11 +45,7 @@ void playVaried(vk::AudioSource& source) {
     source.play();
 }
 
-vk::Vec3 physicsPosition(PlayerCharacter& pc) {
-    GravityObject* body = pc.gravityObject.get();
-    vk::Transform* physics = body ? body->physicsTransform.get() : nullptr;
-    return physics ? physics->position() : pc.transform().position();
-}
+using character_body::physicsPosition;
 
 }  // namespace
 
