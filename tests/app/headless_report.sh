@@ -108,11 +108,14 @@ for row in "${rows[@]}"; do
 done
 
 # In a window (when there is a display to open one on): record, then play
-# the recording back headless.
+# the recording back headless. The capture makes the window run its frames
+# whichever window has the focus: other tests open windows on the same
+# display, and an unfocused window runs none (as a suspended app would).
 if [ -n "${DISPLAY:-}" ]; then
   rc=0
   "$game" --scene Sandbox --frames 20 --width 320 --height 240 --data-dir "$dir/window" \
-    --record "$dir/rec.input" --report "$dir/window.json" >/dev/null 2>"$dir/window.err" || rc=$?
+    --record "$dir/rec.input" --report "$dir/window.json" --screenshot "$dir/window.png" \
+    >/dev/null 2>"$dir/window.err" || rc=$?
   if [ "$rc" = 0 ]; then
     head -1 "$dir/rec.input" | grep -qx "vantorak-input 1"
     jq -e '.frames >= 0' "$dir/window.json" >/dev/null
