@@ -542,6 +542,10 @@ void PhysicsWorldImpl::refilterPair(btCollisionObject* a, btCollisionObject* b) 
     } else if (TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
         // The cache asks the layer filter itself before it takes the pair.
         cache->addOverlappingPair(pa, pb);
+    } else {
+        // Apart: the broadphase asks the rule when they meet, and nothing
+        // about either has changed that would need them awake.
+        return;
     }
     for (btCollisionObject* o : {a, b})
         if (!o->isStaticOrKinematicObject()) o->activate();
@@ -604,25 +608,28 @@ void PhysicsWorldImpl::releaseCollider(int slot) {
     // A destroyed collider has nothing left to name in a callback.
     std::erase_if(owedExits, [slot](const PairEvent& e) { return e.b == slot; });
     detachCollider(slot);
-    for (int other : r.ignores) {
-        ignoredPairs.erase(pairKey(slot, other));
-        // Each slot is listed once and the order means nothing: swap it out.
-        std::vector<int>& theirs = colliders[static_cast<size_t>(other)].ignores;
-        auto it = std::find(theirs.begin(), theirs.end(), slot);
-        if (it != theirs.end()) {
-            *it = theirs.back();
-            theirs.pop_back();
-        }
-    }
+    // The other side keeps its entry for this slot: see ColliderRec::ignores.
+    for (int other : r.ignores) ignoredPairs.erase(pairKey(slot, other));
     r = ColliderRec{};
     freeColliders.push_back(slot);
+}
+
+void PhysicsWorldImpl::listIgnore(int slot, int other) {
+    ColliderRec& r = colliders[static_cast<size_t>(slot)];
+    r.ignores.push_back(other);
+    if (r.ignores.size() < 2 * r.ignoresPurgedAt + 32) return;
+    // Keep the entries whose rule still stands, once each.
+    std::sort(r.ignores.begin(), r.ignores.end());
+    r.ignores.erase(std::unique(r.ignores.begin(), r.ignores.end()), r.ignores.end());
+    std::erase_if(r.ignores, [&](int o) { return !ignoredPairs.contains(pairKey(slot, o)); });
+    r.ignoresPurgedAt = r.ignores.size();
 }
 
 bool PhysicsWorldImpl::pairAllowed(int a, int b) const {
     const ColliderRec& ra = colliders[static_cast<size_t>(a)];
     const ColliderRec& rb = colliders[static_cast<size_t>(b)];
     if ((layerMatrix[static_cast<size_t>(ra.layer)] & (1u << rb.layer)) == 0) return false;
-    if (!ra.ignores.empty() && !rb.ignores.empty() && ignoredPairs.count(pairKey(a, b))) return false;
+    if (!ra.ignores.empty() && !rb.ignores.empty() && ignoredPairs.contains(pairKey(a, b))) return false;
     return true;
 }
 

@@ -98,20 +98,18 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (sa < 0 || sb < 0) return;
     uint64_t key = PhysicsWorldImpl::pairKey(sa, sb);
     if (ignore) {
-        if (!w.ignoredPairs.insert(key).second) return;
-        w.colliders[static_cast<size_t>(sa)].ignores.push_back(sb);
-        w.colliders[static_cast<size_t>(sb)].ignores.push_back(sa);
-    } else {
-        if (w.ignoredPairs.erase(key) == 0) return;
-        std::erase(w.colliders[static_cast<size_t>(sa)].ignores, sb);
-        std::erase(w.colliders[static_cast<size_t>(sb)].ignores, sa);
+        if (!w.ignoredPairs.insert(key)) return;
+        w.listIgnore(sa, sb);
+        w.listIgnore(sb, sa);
+    } else if (!w.ignoredPairs.erase(key)) {
+        return;
     }
     w.refilterPairs.emplace_back(sa, sb);
 }
 
 bool PhysicsWorld::getIgnoreCollision(const Collider& a, const Collider& b) const {
     if (a.slot_ < 0 || b.slot_ < 0 || a.world_ != this || b.world_ != this) return false;
-    return impl_->ignoredPairs.count(PhysicsWorldImpl::pairKey(a.slot_, b.slot_)) != 0;
+    return impl_->ignoredPairs.contains(PhysicsWorldImpl::pairKey(a.slot_, b.slot_));
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {

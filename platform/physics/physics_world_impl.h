@@ -17,6 +17,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/pair_set.h"
 #include "platform/physics/physic_material.h"
 #include "platform/physics/physics_world.h"
 
@@ -59,7 +60,12 @@ struct ColliderRec {
     Vec3 lastPos{0.0f};
     Quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 lastScale{1.0f};
-    std::vector<int> ignores;  // slots of colliders it ignores
+    // Slots of colliders it has been given a rule against. Rules that end
+    // (the other collider gone, the rule lifted) stay listed until the list
+    // next doubles: the set of pairs is what counts, and an entry whose pair
+    // is no longer in it only costs a failed erase when this one goes.
+    std::vector<int> ignores;
+    size_t ignoresPurgedAt = 0;
 };
 
 struct BodyRec {
@@ -143,7 +149,7 @@ struct PhysicsWorldImpl {
     std::vector<int> dirtyBodies;
     std::vector<int> refilter;  // colliders whose pairs must be found again
     std::vector<std::pair<int, int>> refilterPairs;  // single pairs of colliders whose rule changed
-    std::unordered_set<uint64_t> ignoredPairs;
+    physics::detail::PairSet ignoredPairs;
 
     std::vector<TouchingPair> touches;
     std::vector<TouchingPair> previous;
@@ -205,6 +211,8 @@ struct PhysicsWorldImpl {
     void releaseCollider(int slot);
 
     // Filtering.
+    // Lists other among slot's rules, purging the list when it has doubled.
+    void listIgnore(int slot, int other);
     bool pairAllowed(int a, int b) const;
     bool objectsMayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
     // The collider slot of a library object (of its child shape for a body's compound), or -1.

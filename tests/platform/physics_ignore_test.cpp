@@ -149,4 +149,43 @@ TEST_F(PhysicsIgnore, DestroyingEitherColliderEndsTheIgnore) {
     EXPECT_FALSE(world.getIgnoreCollision(a, c3));
 }
 
+// A long-lived collider collects rules against hundreds of short-lived ones
+// (a soldier against every bullet ever fired at him). Their slots come back
+// for new colliders, the lists are trimmed as they grow, and through all of
+// it exactly the rules whose both colliders still exist hold.
+TEST_F(PhysicsIgnore, RulesHoldThroughSlotReuseAndListTrimming) {
+    SphereCollider& soldier = sphere(object("Soldier", Vec3(0.0f)), 0.5f);
+    SphereCollider& medic = sphere(object("Medic", Vec3(0, 5, 0)), 0.5f);
+    world.ignoreCollision(soldier, medic);
+    std::vector<SphereCollider*> kept;
+    for (int round = 0; round < 12; ++round) {
+        std::vector<GameObject*> shots;
+        for (int i = 0; i < 20; ++i) {
+            GameObject& g = object("Shot", Vec3(10.0f + static_cast<float>(i), 0, 0));
+            SphereCollider& s = sphere(g, 0.1f);
+            world.ignoreCollision(s, soldier);
+            world.ignoreCollision(medic, s);
+            if (i == 0) {
+                kept.push_back(&s);
+                continue;
+            }
+            if (i % 3 == 0) world.ignoreCollision(s, soldier, false);
+            shots.push_back(&g);
+        }
+        for (GameObject* g : shots) destroy(*g);
+        steps(1);
+        // Fresh colliders in the freed slots start with no rules at all.
+        SphereCollider& fresh = sphere(object("Fresh", Vec3(-10, 0, 0)), 0.1f);
+        EXPECT_FALSE(world.getIgnoreCollision(fresh, soldier)) << "round " << round;
+        EXPECT_FALSE(world.getIgnoreCollision(medic, fresh)) << "round " << round;
+        destroy(fresh.gameObject());
+        steps(1);
+    }
+    EXPECT_TRUE(world.getIgnoreCollision(soldier, medic));
+    for (SphereCollider* s : kept) {
+        EXPECT_TRUE(world.getIgnoreCollision(*s, soldier));
+        EXPECT_TRUE(world.getIgnoreCollision(medic, *s));
+    }
+}
+
 }  // namespace
