@@ -19,30 +19,47 @@ PlayerCharacter* characterOf(const GravityObject& body) {
     return body.gameObject().getComponent<PlayerCharacter>();
 }
 
-BodyColliders bodyView(const GravityObject& body) {
-    BodyColliders v;
+void fillView(const GravityObject& body, BodyColliders& v) {
     v.gravityCollider = body.gravityCollider.get();
+    v.extraColliders.clear();
     for (const auto& c : body.extraColliders)
         if (vk::Collider* col = c.get()) v.extraColliders.push_back(col);
     v.ignoreObstacles = body.ignoreObstacles;
     v.ignoreObstaclesChildren = body.ignoreObstaclesChildren;
     v.ignoreOtherGravityObjects = body.ignoreOtherGravityObjects;
+    v.hasCharacter = false;
+    v.isAir = false;
+    v.isAlive = false;
+    v.character = nullptr;
     if (PlayerCharacter* pc = characterOf(body)) {
         v.hasCharacter = true;
         v.isAir = pc->characterType == PlayerCharacter::CharacterTypes::AIR;
         v.isAlive = pc->isAlive;
         v.character = pc;
     }
+}
+
+BodyColliders bodyView(const GravityObject& body) {
+    BodyColliders v;
+    fillView(body, v);
     return v;
 }
 
-// The registered bodies that still exist.
-std::vector<BodyColliders> registeredViews(const std::vector<vk::Ref<GravityObject>>& bodies) {
-    std::vector<BodyColliders> out;
-    out.reserve(bodies.size());
-    for (const auto& r : bodies)
-        if (GravityObject* b = r.get()) out.push_back(bodyView(*b));
-    return out;
+// The registered bodies that still exist. Every bullet reads the views of
+// all the bodies in play, so they are filled into one buffer whose entries
+// keep their lists' capacity from call to call; the rules run
+// on the main thread and never call back into the level while they read it.
+const std::vector<BodyColliders>& registeredViews(const std::vector<vk::Ref<GravityObject>>& bodies) {
+    static std::vector<BodyColliders> views;
+    size_t n = 0;
+    for (const auto& r : bodies) {
+        GravityObject* b = r.get();
+        if (!b) continue;
+        if (n == views.size()) views.emplace_back();
+        fillView(*b, views[n++]);
+    }
+    views.resize(n);
+    return views;
 }
 
 std::vector<vk::Collider*> live(const std::vector<vk::Ref<vk::Collider>>& list) {
