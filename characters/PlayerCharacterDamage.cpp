@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "level/ArcadeVariables.h"
+#include "level/FollowTargetObject.h"
 #include "level/ItemSpawner.h"
 #include "level/LevelManager.h"
 #include "planets/AstarSystem.h"
@@ -274,6 +275,8 @@ void PlayerCharacter::killCharacter(bool /*playerAttacker*/) {
     const vk::Vec3 pos = physicsPosition(*this);
 
     hide(tutorialObject);
+    // An enemy shot on its way to the alarm button frees it for the others.
+    if (FollowTargetObject* target = currentTargetObject.get()) target->isTargeted = false;
     for (const vk::Ref<vk::GameObject>& light : lightSources) hide(light);
     if (HealthBar* bar = healthBar.get()) bar->gameObject().setActive(false);
 

@@ -522,6 +522,25 @@ TEST_F(SkirmishCombat, AnAlertedEnemyRunsToPressTheButtonFirstAndTheAlarmCallsTh
     EXPECT_FALSE(alarm->triggerCD);
 }
 
+TEST_F(SkirmishCombat, AnEnemyKilledOnItsWayToTheButtonLeavesItFreeForTheNext) {
+    vk::GameObject* button = alarmNamed(game->scene(), "Alarm button");
+    ASSERT_TRUE(button);
+    auto* marker = button->getComponent<FollowTargetObject>();
+    ASSERT_TRUE(marker);
+    PlayerCharacter* pistol = enemyWith(W::PISTOL);
+    PlayerCharacter* knife = enemyWith(W::MELEE_1);
+    ASSERT_TRUE(pistol && knife);
+    startGame();
+    pistol->followPlayer(true, false, true);
+    ASSERT_TRUE(marker->isTargeted);
+    pistol->killCharacter(true);
+    EXPECT_FALSE(marker->isTargeted);
+    knife->ignoreTargetFollow = false;
+    knife->followPlayer(true, false, true);
+    EXPECT_TRUE(knife->isFollowingTarget) << "the next enemy found the button still taken";
+    EXPECT_EQ(knife->currentTargetObject.get(), marker);
+}
+
 // One way of pulling the trigger through the soldier's own input.
 struct TriggerInput {
     const char* name;
