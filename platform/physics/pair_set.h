@@ -29,7 +29,7 @@ public:
 
     // True when the key was not there before.
     bool insert(uint64_t key) {
-        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+        if ((count_ + 1) * 2 > slots_.size()) grow();
         size_t i = home(key);
         for (; slots_[i] != kEmpty; i = next(i))
             if (slots_[i] == key) return false;
