@@ -77,6 +77,7 @@ void PhysicsWorldImpl::syncBefore(float dt) {
         int layer = c->gameObject().layer();
         if (layer != r.layer) {
             r.layer = layer;
+            updatePairFilter(static_cast<int>(i));
             refilter.push_back(static_cast<int>(i));
         }
         const Transform* parent = c->transform().parent();

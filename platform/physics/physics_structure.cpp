@@ -115,6 +115,7 @@ int PhysicsWorldImpl::colliderSlot(Collider& c) {
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
+        pairFilters.emplace_back();
     }
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     r = ColliderRec{};
@@ -344,6 +345,7 @@ void PhysicsWorldImpl::attachCollider(int slot) {
     r.layer = c->gameObject().layer();
     r.parent = c->transform().parent() ? c->transform().parent()->id() : ObjectId{};
     r.trigger = c->isTrigger();
+    updatePairFilter(slot);
     r.material = c->material();
     const Transform& t = c->transform();
     Vec3 scale = t.lossyScale();
@@ -611,12 +613,14 @@ void PhysicsWorldImpl::releaseCollider(int slot) {
     // The other side keeps its entry for this slot: see ColliderRec::ignores.
     for (int other : r.ignores) ignoredPairs.erase(pairKey(slot, other));
     r = ColliderRec{};
+    updatePairFilter(slot);
     freeColliders.push_back(slot);
 }
 
 void PhysicsWorldImpl::listIgnore(int slot, int other) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     r.ignores.push_back(other);
+    pairFilters[static_cast<size_t>(slot)].listsIgnores = true;
     if (r.ignores.size() < 2 * r.ignoresPurgedAt + 32) return;
     // Keep the entries whose rule still stands, once each.
     std::sort(r.ignores.begin(), r.ignores.end());
@@ -625,11 +629,19 @@ void PhysicsWorldImpl::listIgnore(int slot, int other) {
     r.ignoresPurgedAt = r.ignores.size();
 }
 
+void PhysicsWorldImpl::updatePairFilter(int slot) {
+    const ColliderRec& r = colliders[static_cast<size_t>(slot)];
+    PairFilter& f = pairFilters[static_cast<size_t>(slot)];
+    f.layer = static_cast<uint8_t>(r.layer);
+    f.trigger = r.trigger;
+    f.listsIgnores = !r.ignores.empty();
+}
+
 bool PhysicsWorldImpl::pairAllowed(int a, int b) const {
-    const ColliderRec& ra = colliders[static_cast<size_t>(a)];
-    const ColliderRec& rb = colliders[static_cast<size_t>(b)];
-    if ((layerMatrix[static_cast<size_t>(ra.layer)] & (1u << rb.layer)) == 0) return false;
-    if (!ra.ignores.empty() && !rb.ignores.empty() && ignoredPairs.contains(pairKey(a, b))) return false;
+    const PairFilter& fa = pairFilters[static_cast<size_t>(a)];
+    const PairFilter& fb = pairFilters[static_cast<size_t>(b)];
+    if ((layerMatrix[fa.layer] & (1u << fb.layer)) == 0) return false;
+    if (fa.listsIgnores && fb.listsIgnores && ignoredPairs.contains(pairKey(a, b))) return false;
     return true;
 }
 
@@ -638,8 +650,8 @@ bool PhysicsWorldImpl::objectsMayCollide(const btCollisionObject* a, const btCol
     if (ba < 0 && bb < 0) return false;  // two static colliders
     if (ba >= 0 && ba == bb) return false;  // parts of one body
     int ca = a->getUserIndex(), cb = b->getUserIndex();
-    bool triggerA = ca >= 0 && colliders[static_cast<size_t>(ca)].trigger;
-    bool triggerB = cb >= 0 && colliders[static_cast<size_t>(cb)].trigger;
+    bool triggerA = ca >= 0 && pairFilters[static_cast<size_t>(ca)].trigger;
+    bool triggerB = cb >= 0 && pairFilters[static_cast<size_t>(cb)].trigger;
     // Kinematic and static things only meet through a trigger.
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && !triggerA && !triggerB) return false;
     if (ca >= 0 && cb >= 0) return pairAllowed(ca, cb);

@@ -68,6 +68,15 @@ struct ColliderRec {
     size_t ignoresPurgedAt = 0;
 };
 
+// What the broadphase filter reads of a collider, kept apart from the
+// records in a dense table: it is asked for every candidate pair on every
+// step, and the records are large.
+struct PairFilter {
+    uint8_t layer = 0;
+    bool trigger = false;
+    bool listsIgnores = false;  // has ever been given an ignore rule
+};
+
 struct BodyRec {
     ObjectId id;
     Rigidbody* rigidbody = nullptr;  // the owner: the record is released in its destructor
@@ -115,6 +124,7 @@ struct PairEvent {
 using physics::detail::BodyRec;
 using physics::detail::ColliderRec;
 using physics::detail::PairEvent;
+using physics::detail::PairFilter;
 using physics::detail::TouchingPair;
 
 struct PhysicsWorldImpl;
@@ -140,6 +150,7 @@ struct PhysicsWorldImpl {
     std::array<uint32_t, 32> layerMatrix;  // bit j of row i: layers i and j collide
 
     std::vector<ColliderRec> colliders;
+    std::vector<physics::detail::PairFilter> pairFilters;  // by collider slot
     std::vector<int> freeColliders;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
@@ -213,6 +224,8 @@ struct PhysicsWorldImpl {
     // Filtering.
     // Lists other among slot's rules, purging the list when it has doubled.
     void listIgnore(int slot, int other);
+    // Copies a record's layer, trigger flag and rules into the filter table.
+    void updatePairFilter(int slot);
     bool pairAllowed(int a, int b) const;
     bool objectsMayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
     // The collider slot of a library object (of its child shape for a body's compound), or -1.
