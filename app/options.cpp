@@ -15,6 +15,8 @@ const char* kGameUsage =
     "                      --frames the run lasts as long as the file; after its last\n"
     "                      frame nothing is held)\n"
     "  --record FILE       write the input of live play in the window to FILE\n"
+    "  --autoplay          let the built-in player play (headless; not with --input);\n"
+    "                      the run ends early, one second after the level ends\n"
     "  --report FILE       write a JSON report of the run to FILE when it ends;\n"
     "                      - writes it to standard output instead of the summary\n"
     "  --data-dir DIR      keep the save file, settings backup and logs in DIR\n"
@@ -116,6 +118,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--windowed") o.fullscreen = false;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height") {

@@ -21,6 +21,7 @@ struct GameOptions {
     std::optional<double> seconds;  // 0 to kMaxSeconds; not with frames
     std::string input;   // play this input script (headless)
     std::string record;  // write the live input to this file (window)
+    bool autoplay = false;  // the built-in player plays (headless)
     std::string report;  // write the run's report here; "-" is standard output
     std::string dataDir;
     std::optional<uint64_t> seed;

@@ -14,6 +14,7 @@
 #include "content/content.h"
 #include "content/scenes/startup_scenes.h"
 #include "game/GameManager.h"
+#include "game/bot/AutoPlayer.h"
 #include "online/DBHandler.h"
 #include "options.h"
 #include "output_file.h"
@@ -90,6 +91,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorak: --record writes the input of play in a window (not headless)\n");
         return 2;
     }
+    if (options->autoplay && !options->headless) {
+        std::fprintf(stderr, "vantorak: --autoplay plays a headless run: add --headless\n");
+        return 2;
+    }
+    if (options->autoplay && !options->input.empty()) {
+        std::fprintf(stderr, "vantorak: --autoplay and --input both play the input: give one of them\n");
+        return 2;
+    }
     // Everything that can be wrong with the files is found before the run.
     std::optional<vk::InputScript> script;
     if (!options->input.empty()) {
@@ -162,6 +171,10 @@ int main(int argc, char** argv) {
             script->endQuietly();
             if (auto* scripted = dynamic_cast<vk::ScriptedInput*>(&input->backend())) scripted->play(*script);
         }
+        std::unique_ptr<AutoPlayer> bot;
+        if (options->autoplay)
+            if (auto* scripted = dynamic_cast<vk::ScriptedInput*>(&input->backend()))
+                bot = std::make_unique<AutoPlayer>(engine, *scripted);
         if (!options->record.empty()) input->startRecording();
         vk::RunRecorder recorder(engine);
         ran = frames < 0 ? recorder.run() : recorder.runFrames(static_cast<int>(frames));
@@ -169,6 +182,7 @@ int main(int argc, char** argv) {
         report = recorder.report();
         endScene = vk::SceneManager::activeScene();
         if (!options->screenshot.empty()) shotFailed = !vk::saveScreenshot(options->screenshot);
+        bot.reset();
         engine.scene().clearAll();
     }
     // A request in flight (a new player's registration) gets a second to

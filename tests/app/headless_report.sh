@@ -72,6 +72,24 @@ jq -e '.player.distanceFromCentre > 7.36 and .player.distanceFromCentre < 8.14' 
 jq -e '.level.gameStarted | not' "$dir/rifle-quiet.json" >/dev/null \
   || { echo "rifle arcade: the game started without a move"; cat "$dir/rifle-quiet.json"; exit 1; }
 
+# The built-in player in the skirmish: same seed and record, same report;
+# it moves, shoots and fells soldiers. Once the soldier dies the run stops a
+# second after the end, before the time given.
+skirmish() {
+  rm -rf "$dir/skirmish-$1"
+  cp -r "$dir/record" "$dir/skirmish-$1"
+  VANTORAK_LEADERBOARD_ENABLED=false "$game" --headless --autoplay --game-mode CAMPAIGN \
+    --scene Scenes/TEST/Skirmish --seed 11 --data-dir "$dir/skirmish-$1" --seconds 120 --report - >"$dir/skirmish-$1.json"
+}
+skirmish a
+skirmish b
+cmp <(withoutCost "$dir/skirmish-a.json") <(withoutCost "$dir/skirmish-b.json") \
+  || { echo "autoplay: same seed and record, different reports"; exit 1; }
+jq -e '.level.enemiesKilled >= 1 and .player.pathLength > 3 and .player.ammo < 120' "$dir/skirmish-a.json" >/dev/null \
+  || { echo "autoplay: the bot did not fight"; cat "$dir/skirmish-a.json"; exit 1; }
+jq -e '(.level.isGameOver | not) or .frames < 7200' "$dir/skirmish-a.json" >/dev/null \
+  || { echo "autoplay: the run went on after the level ended"; cat "$dir/skirmish-a.json"; exit 1; }
+
 # The input file lasts 40 frames: --seconds decides when they disagree,
 # and without --seconds the file's length does.
 for row in "--seconds 1|60" "--seconds 0.25|15" "--seconds 0|0" "|40"; do
@@ -97,6 +115,7 @@ rows=(
   "--record $dir/rec.input|--record writes the input of play in a window"
   '--seconds 1e3|--seconds: "1e3" is not a decimal number'
   '--seconds 3 --frames 2|--frames and --seconds both say when to stop'
+  "--autoplay --input $dir/kick.input|--autoplay and --input both play the input"
 )
 for row in "${rows[@]}"; do
   read -r -a argv <<<"${row%%|*}"
@@ -123,6 +142,9 @@ if [ -n "${DISPLAY:-}" ]; then
     rc=0
     err=$("$game" --data-dir "$dir/window" --input "$dir/kick.input" 2>&1 >/dev/null) || rc=$?
     test "$rc" = 2 && grep -q -- "--input plays into a headless run" <<<"$err"
+    rc=0
+    err=$("$game" --data-dir "$dir/window" --autoplay 2>&1 >/dev/null) || rc=$?
+    test "$rc" = 2 && grep -q -- "--autoplay plays a headless run" <<<"$err"
   else
     echo "no window could be opened; the recording part is skipped"; cat "$dir/window.err"
   fi
