@@ -130,6 +130,7 @@ void NavGraph::clear() {
     neighbours_.clear();
     stepCost_.clear();
     region_.clear();
+    regionParent_.clear();
     seen_.clear();
     regionsDirty_ = true;
     ++version_;
@@ -172,9 +173,75 @@ bool NavGraph::setWalkable(NavNode n, bool walkable) {
     uint8_t& w = walkable_[static_cast<size_t>(n)];
     if ((w != 0) == walkable) return false;
     w = walkable ? 1 : 0;
-    regionsDirty_ = true;
     ++version_;
+    if (regionsDirty_) return true;
+    if (walkable) {
+        joinRegions(n);
+    } else {
+        region_[static_cast<size_t>(n)] = -1;
+        if (mayCut(n)) regionsDirty_ = true;
+    }
     return true;
+}
+
+int32_t NavGraph::rootOf(int32_t label) {
+    int32_t root = label;
+    while (regionParent_[static_cast<size_t>(root)] != root) root = regionParent_[static_cast<size_t>(root)];
+    while (regionParent_[static_cast<size_t>(label)] != root) {
+        int32_t next = regionParent_[static_cast<size_t>(label)];
+        regionParent_[static_cast<size_t>(label)] = root;
+        label = next;
+    }
+    return root;
+}
+
+void NavGraph::joinRegions(NavNode freed) {
+    int32_t joined = -1;
+    const NavNode* nb = neighbours(freed);
+    for (int i = 0; i < kMaxNeighbours && nb[i] != kNoNavNode; ++i) {
+        if (!walkable(nb[i])) continue;
+        int32_t r = rootOf(region_[static_cast<size_t>(nb[i])]);
+        if (joined < 0)
+            joined = r;
+        else if (r != joined)
+            regionParent_[static_cast<size_t>(r)] = joined;
+    }
+    if (joined < 0) {
+        joined = static_cast<int32_t>(regionParent_.size());
+        regionParent_.push_back(joined);
+    }
+    region_[static_cast<size_t>(freed)] = joined;
+}
+
+bool NavGraph::mayCut(NavNode closed) const {
+    // Any way that went through the closed node enters and leaves it by two
+    // of its open neighbours; while those neighbours reach each other among
+    // themselves, the way goes round and no region falls apart.
+    NavNode open[kMaxNeighbours];
+    int count = 0;
+    const NavNode* nb = neighbours(closed);
+    for (int i = 0; i < kMaxNeighbours && nb[i] != kNoNavNode; ++i)
+        if (walkable(nb[i])) open[count++] = nb[i];
+    if (count <= 1) return false;
+    uint32_t reached = 1u, grown = 1u;
+    while (grown) {
+        uint32_t next = 0;
+        for (int a = 0; a < count; ++a) {
+            if (!(grown & (1u << a))) continue;
+            const NavNode* an = neighbours(open[a]);
+            for (int b = 0; b < count; ++b) {
+                if (reached & (1u << b)) continue;
+                for (int s = 0; s < kMaxNeighbours && an[s] != kNoNavNode; ++s)
+                    if (an[s] == open[b]) {
+                        next |= 1u << b;
+                        break;
+                    }
+            }
+        }
+        reached |= next;
+        grown = next;
+    }
+    return reached != (1u << count) - 1u;
 }
 
 float NavGraph::arc(NavNode a, NavNode b) const {
@@ -288,10 +355,12 @@ bool NavGraph::lineWalkable(NavNode a, NavNode b, int& steps) const {
 
 int32_t NavGraph::region(NavNode n) {
     if (regionsDirty_) labelRegions();
-    return region_[static_cast<size_t>(n)];
+    const int32_t label = region_[static_cast<size_t>(n)];
+    return label < 0 ? -1 : rootOf(label);
 }
 
 void NavGraph::labelRegions() {
+    ++relabels_;
     std::fill(region_.begin(), region_.end(), -1);
     int32_t next = 0;
     for (NavNode s = 0; s < nodeCount(); ++s) {
@@ -312,6 +381,10 @@ void NavGraph::labelRegions() {
         }
         ++next;
     }
+    // Room for as many labels as nodes, so freeing nodes later never grows it.
+    regionParent_.reserve(region_.size());
+    regionParent_.resize(static_cast<size_t>(next));
+    for (int32_t r = 0; r < next; ++r) regionParent_[static_cast<size_t>(r)] = r;
     regionsDirty_ = false;
 }
 

@@ -7,8 +7,12 @@
 // Nodes of all planets live in one flat list; a node is its index there. A
 // cube grid of buckets per planet answers "nearest node" without a scan.
 // Walkable flags change with the obstacles; connected regions of walkable
-// nodes are labelled lazily, so a request into a walled-in pocket fails at
-// once instead of flooding the planet.
+// nodes are labelled, so a request into a walled-in pocket fails at once
+// instead of flooding the planet. The labels follow the flags as they
+// change: a freed node joins the regions round it, a closed node whose open
+// neighbours still touch each other splits nothing; only a closed node that
+// may cut a region in two has the whole graph labelled again (lazily, at
+// the next question), since that takes a flood of every node.
 #pragma once
 
 #include <cstdint>
@@ -88,14 +92,21 @@ public:
     // to b while keeping closest to the line. `steps` grows by the steps taken.
     bool lineWalkable(NavNode a, NavNode b, int& steps) const;
 
-    // Connected region of a walkable node (-1 for one not walkable).
+    // Connected region of a walkable node (-1 for one not walkable). Two
+    // walkable nodes are connected exactly when their regions are equal.
     int32_t region(NavNode n);
+    // Times the whole graph was labelled (a tool's and a test's view of how
+    // often a changed flag cost a flood).
+    uint64_t relabels() const { return relabels_; }
     // Bumped by every change of a walkable flag.
     uint64_t version() const { return version_; }
 
 private:
     void buildBuckets(NavPlanet& p);
     void labelRegions();
+    int32_t rootOf(int32_t label);
+    void joinRegions(NavNode freed);
+    bool mayCut(NavNode closed) const;
     void cellOf(const NavPlanet& p, const Vec3& at, int32_t& x, int32_t& y, int32_t& z) const;
 
     std::vector<NavPlanet> planets_;
@@ -106,7 +117,10 @@ private:
     std::vector<NavNode> neighbours_;
     std::vector<float> stepCost_;
     std::vector<int32_t> region_;
+    // Labels merged since the last flood point to the label they joined.
+    std::vector<int32_t> regionParent_;
     bool regionsDirty_ = true;
+    uint64_t relabels_ = 0;
     uint64_t version_ = 0;
     // Scratch for the ring search and the region labels, kept between calls.
     std::vector<NavNode> scratch_;

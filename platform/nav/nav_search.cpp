@@ -11,42 +11,95 @@ namespace {
 // enough that a detour round a wall is still the shortest way round.
 constexpr float kLinePull = 0.02f;
 
+// asin(x) for x in [0, 1] by its series cut after the x^11 term. Every term
+// is positive, so the cut sum stays below asin and so does its slope: the
+// angle 2·asin(chord / 2) it gives is a lower bound that changes no faster
+// than the true angle, which keeps the heuristic consistent. Up to a right
+// angle it is off by less than a thousandth.
+float asinBelow(float x) {
+    const float x2 = x * x;
+    float s = 63.0f / 2816.0f;
+    s = s * x2 + 35.0f / 1152.0f;
+    s = s * x2 + 5.0f / 112.0f;
+    s = s * x2 + 3.0f / 40.0f;
+    s = s * x2 + 1.0f / 6.0f;
+    s = s * x2 + 1.0f;
+    return s * x;
+}
+
 }  // namespace
+
+float NavSearch::angleBelow(const Vec3& a, const Vec3& b) {
+    const Vec3 d = a - b;
+    const float half = 0.5f * std::sqrt(glm::dot(d, d));
+    return 2.0f * asinBelow(std::min(half, 1.0f));
+}
 
 void NavSearch::begin(const NavGraph& graph, NavNode start, NavNode goal) {
     const size_t count = static_cast<size_t>(graph.nodeCount());
-    if (g_.size() != count) {
-        g_.assign(count, 0.0f);
-        parent_.assign(count, kNoNavNode);
-        opened_.assign(count, 0u);
-        closed_.assign(count, 0u);
+    if (marks_.size() != count) {
+        marks_.assign(count, Mark{});
         stamp_ = 0;
     }
     if (++stamp_ == 0) {
-        std::fill(opened_.begin(), opened_.end(), 0u);
-        std::fill(closed_.begin(), closed_.end(), 0u);
+        for (Mark& m : marks_) m.stamp = 0;
         stamp_ = 1;
     }
     start_ = start;
     goal_ = goal;
+    goalDir_ = graph.direction(goal);
     expansions_ = 0;
+    heapMoves_ = 0;
     radius_ = graph.planet(graph.planetOf(start)).nodeRadius();
-    Vec3 normal = glm::cross(graph.direction(start), graph.direction(goal));
+    Vec3 normal = glm::cross(graph.direction(start), goalDir_);
     float len = glm::length(normal);
     // Start and goal (nearly) the same or opposite: no one line to keep to.
     lineNormal_ = len > 1e-4f ? normal / len : Vec3(0.0f);
     lineScale_ = len > 1e-4f ? kLinePull * radius_ : 0.0f;
     open_.clear();
-    g_[start] = 0.0f;
-    parent_[start] = kNoNavNode;
-    opened_[start] = stamp_;
-    open_.push_back({heuristic(graph, start), 0.0f, start});
+    touch(graph, start);
+    Mark& s = marks_[static_cast<size_t>(start)];
+    s.g = 0.0f;
+    open_.push_back({s.h, 0.0f, start});
+    s.heapPos = 0;
     state_ = State::Running;
 }
 
-float NavSearch::heuristic(const NavGraph& graph, NavNode n) const {
-    float c = std::clamp(glm::dot(graph.direction(n), graph.direction(goal_)), -1.0f, 1.0f);
-    return radius_ * std::acos(c);
+void NavSearch::touch(const NavGraph& graph, NavNode n) {
+    Mark& m = marks_[static_cast<size_t>(n)];
+    const Vec3& dir = graph.direction(n);
+    m.stamp = stamp_;
+    m.parent = kNoNavNode;
+    m.heapPos = kClosed;
+    m.h = radius_ * angleBelow(dir, goalDir_);
+    m.pull = 1.0f + lineScale_ * std::abs(glm::dot(dir, lineNormal_));
+}
+
+void NavSearch::siftUp(size_t at) {
+    const Open e = open_[at];
+    while (at > 0) {
+        const size_t up = (at - 1) / 2;
+        if (!before(e, open_[up])) break;
+        place(at, open_[up]);
+        at = up;
+        ++heapMoves_;
+    }
+    place(at, e);
+}
+
+void NavSearch::siftDown(size_t at) {
+    const Open e = open_[at];
+    const size_t size = open_.size();
+    for (;;) {
+        size_t child = 2 * at + 1;
+        if (child >= size) break;
+        if (child + 1 < size && before(open_[child + 1], open_[child])) ++child;
+        if (!before(open_[child], e)) break;
+        place(at, open_[child]);
+        at = child;
+        ++heapMoves_;
+    }
+    place(at, e);
 }
 
 NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
@@ -57,12 +110,16 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
             state_ = State::Failed;
             return state_;
         }
-        std::pop_heap(open_.begin(), open_.end(), later);
-        Open top = open_.back();
-        open_.pop_back();
+        const Open top = open_.front();
+        marks_[static_cast<size_t>(top.node)].heapPos = kClosed;
+        if (open_.size() > 1) {
+            open_.front() = open_.back();
+            open_.pop_back();
+            siftDown(0);
+        } else {
+            open_.pop_back();
+        }
         const NavNode n = top.node;
-        if (closed_[n] == stamp_ || top.g > g_[n]) continue;  // a stale entry
-        closed_[n] = stamp_;
         ++used;
         ++expansions_;
         if (n == goal_) {
@@ -73,15 +130,26 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
         const float* cost = graph.stepCosts(n);
         for (int s = 0; s < NavGraph::kMaxNeighbours && nb[s] != kNoNavNode; ++s) {
             const NavNode m = nb[s];
-            if (!graph.walkable(m) || closed_[m] == stamp_) continue;
-            float step = cost[s] * (1.0f + lineScale_ * std::abs(glm::dot(graph.direction(m), lineNormal_)));
-            float g = top.g + step;
-            if (opened_[m] == stamp_ && g >= g_[m]) continue;
-            opened_[m] = stamp_;
-            g_[m] = g;
-            parent_[m] = n;
-            open_.push_back({g + heuristic(graph, m), g, m});
-            std::push_heap(open_.begin(), open_.end(), later);
+            if (!graph.walkable(m)) continue;
+            Mark& mark = marks_[static_cast<size_t>(m)];
+            const bool fresh = mark.stamp != stamp_;
+            if (fresh) {
+                touch(graph, m);
+            } else if (mark.heapPos == kClosed) {
+                continue;
+            }
+            const float g = top.g + cost[s] * mark.pull;
+            if (!fresh && g >= mark.g) continue;
+            mark.g = g;
+            mark.parent = n;
+            const Open e{g + mark.h, g, m};
+            if (fresh) {
+                open_.push_back(e);
+                mark.heapPos = static_cast<int32_t>(open_.size() - 1);
+            } else {
+                open_[static_cast<size_t>(mark.heapPos)] = e;
+            }
+            siftUp(static_cast<size_t>(mark.heapPos));
         }
     }
     return state_;
@@ -90,7 +158,7 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
 void NavSearch::collect(std::vector<NavNode>& out) const {
     out.clear();
     if (state_ != State::Found) return;
-    for (NavNode n = goal_; n != kNoNavNode; n = parent_[n]) out.push_back(n);
+    for (NavNode n = goal_; n != kNoNavNode; n = marks_[static_cast<size_t>(n)].parent) out.push_back(n);
     std::reverse(out.begin(), out.end());
 }
 

@@ -1,13 +1,17 @@
 // One A* search over a NavGraph that can stop when its share of the frame is
-// spent and go on in the next frame. Its open list and per-node marks are
-// kept between searches (marks are stamped, never cleared), so a search
-// allocates nothing once the lists have grown to their working size.
+// spent and go on in the next frame. Everything it keeps per node (cost so
+// far, parent, heuristic, place in the open list) sits in one flat record
+// per node, stamped with the search it belongs to instead of cleared, and
+// the open list is a binary heap that knows where each node sits in it, so
+// a better way to an open node moves it up rather than adding a stale copy.
+// Once the arrays have grown to the graph's size a search allocates nothing.
 //
 // Cost of a step: its great-circle length, stretched a little by how far the
 // step lies off the great circle from start to goal. Of the many equally
 // short ways across a lattice this picks the one that hugs the straight
-// line; the heuristic (great-circle distance to the goal) stays admissible
-// and consistent because costs only grow.
+// line; the heuristic (a lower bound of the great-circle distance to the
+// goal that never falls faster than one step's length) stays admissible and
+// consistent because costs only grow.
 #pragma once
 
 #include <cstdint>
@@ -27,31 +31,55 @@ public:
     void reset() { state_ = State::Idle; }
     State state() const { return state_; }
     int expansions() const { return expansions_; }
+    // Heap work of the running or last search: entries moved up or down.
+    long heapMoves() const { return heapMoves_; }
     // Start to goal, after Found.
     void collect(std::vector<NavNode>& out) const;
 
+    // The heuristic's lower bound of the angle between two unit directions,
+    // from their chord: never above the true angle, and never changing
+    // faster than it, so that A* stays exact.
+    static float angleBelow(const Vec3& a, const Vec3& b);
+
 private:
+    static constexpr int32_t kClosed = -1;
+
+    struct Mark {
+        float g = 0.0f;
+        float h = 0.0f;
+        float pull = 1.0f;      // how much this search stretches steps into the node
+        NavNode parent = kNoNavNode;
+        int32_t heapPos = kClosed;  // place in open_, or kClosed once closed
+        uint32_t stamp = 0;     // == stamp_: the rest belongs to this search
+    };
     struct Open {
         float f;
         float g;
         NavNode node;
     };
-    static bool later(const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.g < b.g); }
-    float heuristic(const NavGraph& graph, NavNode n) const;
+    // Lower f first; of equal f the one further along, which walks straight
+    // down a line of ties instead of widening over it.
+    static bool before(const Open& a, const Open& b) { return a.f < b.f || (a.f == b.f && a.g > b.g); }
+    void touch(const NavGraph& graph, NavNode n);
+    void siftUp(size_t at);
+    void siftDown(size_t at);
+    void place(size_t at, const Open& e) {
+        open_[at] = e;
+        marks_[static_cast<size_t>(e.node)].heapPos = static_cast<int32_t>(at);
+    }
 
     State state_ = State::Idle;
     NavNode start_ = kNoNavNode;
     NavNode goal_ = kNoNavNode;
+    Vec3 goalDir_{0.0f};
     Vec3 lineNormal_{0.0f};
     float lineScale_ = 0.0f;
     float radius_ = 1.0f;
     int expansions_ = 0;
+    long heapMoves_ = 0;
     uint32_t stamp_ = 0;
     std::vector<Open> open_;
-    std::vector<float> g_;
-    std::vector<NavNode> parent_;
-    std::vector<uint32_t> opened_;  // == stamp_: g_ and parent_ hold this search's values
-    std::vector<uint32_t> closed_;  // == stamp_: closed in this search
+    std::vector<Mark> marks_;
 };
 
 }  // namespace vk
