@@ -15,6 +15,8 @@ const char* kGameUsage =
     "                      --frames the run lasts as long as the file; after its last\n"
     "                      frame nothing is held)\n"
     "  --record FILE       write the input of live play in the window to FILE\n"
+    "  --virtual-pad FILE  plug a virtual gamepad into the window and play the pad lines\n"
+    "                      of the input file FILE on it (padaxis, pad, joystick buttons)\n"
     "  --report FILE       write a JSON report of the run to FILE when it ends;\n"
     "                      - writes it to standard output instead of the summary\n"
     "  --data-dir DIR      keep the save file, settings backup and logs in DIR\n"
@@ -152,10 +154,10 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
             }
             o.gameMode = *v;
         } else if (a == "--data-dir" || a == "--scene" || a == "--screenshot" || a == "--input" || a == "--record" ||
-                   a == "--report") {
+                   a == "--report" || a == "--virtual-pad") {
             const std::string* v = value(a == "--data-dir" ? "a folder" : a == "--scene" ? "a scene name" : "a file");
             if (!v) return std::nullopt;
-            bool isFile = a == "--input" || a == "--record" || a == "--report";
+            bool isFile = a == "--input" || a == "--record" || a == "--report" || a == "--virtual-pad";
             if (isFile && v->empty()) {
                 *error = a + " needs a file, not an empty name";
                 return std::nullopt;
@@ -165,6 +167,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
                                  : a == "--input"  ? o.input
                                  : a == "--record" ? o.record
                                  : a == "--report" ? o.report
+                                 : a == "--virtual-pad" ? o.virtualPad
                                                    : o.screenshot;
             field = *v;
         } else {
