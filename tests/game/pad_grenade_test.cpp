@@ -45,6 +45,11 @@ const GrenadeInput kInputs[] = {
 
 class PadGrenade : public SkirmishFixture, public ::testing::WithParamInterface<GrenadeInput> {
 protected:
+    Grenade* activeGrenade() {
+        for (Grenade* g : game->scene().findObjectsOfType<Grenade>())
+            if (g->isActive) return g;
+        return nullptr;
+    }
     // Steps until `done` holds; the frames it took, -1 when it never did.
     template <class F>
     int stepUntil(int frames, F done) {
@@ -65,17 +70,11 @@ TEST_P(PadGrenade, ThrowsTheSoldiersGrenade) {
     ASSERT_GT(stepUntil(30, [&] { return level().gameStarted; }), 0) << "the move did not start the level";
     in.stop(game->input());
     game->stepFrames(2);
-    ASSERT_TRUE(game->scene().findObjectsOfType<Grenade>().empty() ||
-                !game->scene().findObjectsOfType<Grenade>().front()->isActive)
-        << "a grenade flew before the button";
+    ASSERT_EQ(activeGrenade(), nullptr) << "a grenade flew before the button";
 
     game->input().pressKey(in.button);
     Grenade* grenade = nullptr;
-    const int thrown = stepUntil(60, [&] {
-        for (Grenade* g : game->scene().findObjectsOfType<Grenade>())
-            if (g->isActive) grenade = g;
-        return grenade != nullptr;
-    });
+    const int thrown = stepUntil(60, [&] { return (grenade = activeGrenade()) != nullptr; });
     game->input().releaseKey(in.button);
     ASSERT_GT(thrown, 0) << in.name << " threw no grenade";
     EXPECT_TRUE(grenade->thrownByPlayer);
