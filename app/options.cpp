@@ -17,6 +17,8 @@ const char* kGameUsage =
     "  --record FILE       write the input of live play in the window to FILE\n"
     "  --autoplay          let the built-in player play (headless; not with --input);\n"
     "                      the run ends early, one second after the level ends\n"
+    "  --virtual-pad FILE  plug a virtual gamepad into the window and play the pad lines\n"
+    "                      of the input file FILE on it (padaxis, pad, joystick buttons)\n"
     "  --report FILE       write a JSON report of the run to FILE when it ends;\n"
     "                      - writes it to standard output instead of the summary\n"
     "  --data-dir DIR      keep the save file, settings backup and logs in DIR\n"
@@ -155,10 +157,10 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
             }
             o.gameMode = *v;
         } else if (a == "--data-dir" || a == "--scene" || a == "--screenshot" || a == "--input" || a == "--record" ||
-                   a == "--report") {
+                   a == "--report" || a == "--virtual-pad") {
             const std::string* v = value(a == "--data-dir" ? "a folder" : a == "--scene" ? "a scene name" : "a file");
             if (!v) return std::nullopt;
-            bool isFile = a == "--input" || a == "--record" || a == "--report";
+            bool isFile = a == "--input" || a == "--record" || a == "--report" || a == "--virtual-pad";
             if (isFile && v->empty()) {
                 *error = a + " needs a file, not an empty name";
                 return std::nullopt;
@@ -168,6 +170,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
                                  : a == "--input"  ? o.input
                                  : a == "--record" ? o.record
                                  : a == "--report" ? o.report
+                                 : a == "--virtual-pad" ? o.virtualPad
                                                    : o.screenshot;
             field = *v;
         } else {

@@ -22,6 +22,7 @@ struct GameOptions {
     std::string input;   // play this input script (headless)
     std::string record;  // write the live input to this file (window)
     bool autoplay = false;  // the built-in player plays (headless)
+    std::string virtualPad;  // play this input script's pad lines on a virtual pad (window)
     std::string report;  // write the run's report here; "-" is standard output
     std::string dataDir;
     std::optional<uint64_t> seed;

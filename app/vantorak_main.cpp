@@ -2,7 +2,8 @@
 // fixed frame time for tests and bots. Either way it reports, at the end,
 // how many frames ran and in which scene it stopped, and with --report a
 // JSON report of the run (platform/core/run_report.h). Headless runs can
-// play a recorded input file; window runs can record one.
+// play a recorded input file; window runs can record one, and can play the
+// pad lines of one on a virtual gamepad that SDL reports like a real one.
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -23,6 +24,7 @@
 #include "platform/durable_file.h"
 #include "platform/input/input_script.h"
 #include "platform/input/scripted_input.h"
+#include "platform/input/sdl_virtual_pad.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/input/desktop_input.h"
@@ -87,6 +89,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorak: --input plays into a headless run: add --headless\n");
         return 2;
     }
+    if (!options->virtualPad.empty() && options->headless) {
+        std::fprintf(stderr,
+                     "vantorak: --virtual-pad plugs a pad into the window (not headless); headless runs play pad "
+                     "lines with --input\n");
+        return 2;
+    }
     if (!options->record.empty() && options->headless) {
         std::fprintf(stderr, "vantorak: --record writes the input of play in a window (not headless)\n");
         return 2;
@@ -106,6 +114,16 @@ int main(int argc, char** argv) {
         script = vk::InputScript::load(options->input, &why);
         if (!script) {
             std::fprintf(stderr, "vantorak: --input %s: %s\n", options->input.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    std::optional<vk::InputScript> padScript;
+    if (!options->virtualPad.empty()) {
+        std::string why;
+        padScript = vk::InputScript::load(options->virtualPad, &why);
+        if (padScript) why = vk::SdlVirtualPad::scriptProblem(*padScript);
+        if (!padScript || !why.empty()) {
+            std::fprintf(stderr, "vantorak: --virtual-pad %s: %s\n", options->virtualPad.c_str(), why.c_str());
             return 2;
         }
     }
@@ -165,6 +183,20 @@ int main(int argc, char** argv) {
         vk::ui::UiSystem ui(engine);
         ui.setScreenSize(options->width, options->height);
         std::unique_ptr<vk::InputSystem> input = vk::startInput(engine);
+        // Plugged in before the first scene, as a pad already in the socket
+        // would be; the game learns of it from SDL's device-added event.
+        std::unique_ptr<vk::SdlVirtualPad> pad;
+        if (padScript) {
+            pad = std::make_unique<vk::SdlVirtualPad>();
+            std::string why;
+            if (!pad->plugIn(vk::SdlVirtualPad::nameIn(*padScript), &why)) {
+                std::fprintf(stderr, "vantorak: --virtual-pad: %s\n", why.c_str());
+                return 1;
+            }
+            padScript->endQuietly();
+            pad->play(std::move(*padScript));
+            pad->playAlong(engine);
+        }
         vk::SceneManager::load(first);
         if (script) {
             // After its last frame the file lets go of everything it holds.

@@ -324,6 +324,7 @@ std::optional<InputScript> InputScript::fromText(std::string_view text, std::str
         auto event = parseEvent(rest, why);
         if (!event) return fail(why);
         script.add(*frame, std::move(*event));
+        script.steps.back().line = lineNo;
     }
     if (!headerSeen) return fail("empty input script");
     return script;

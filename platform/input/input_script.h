@@ -31,7 +31,11 @@ struct InputScript {
     struct Step {
         int frame = 0;
         InputEvent event;
-        bool operator==(const Step&) const = default;
+        // The line of the text it was read from (0 for a step made in code),
+        // so that whoever plays a script can name the line it cannot play.
+        // Not part of what a step is: a script saved and read back is equal.
+        int line = 0;
+        bool operator==(const Step& o) const { return frame == o.frame && event == o.event; }
     };
 
     std::vector<Step> steps;  // in frame order

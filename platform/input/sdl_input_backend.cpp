@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/input/input_event.h"
+#include "platform/input/sdl_pad_buttons.h"
 #include "platform/log.h"
 #include "platform/render/window_backend.h"
 
@@ -70,36 +71,6 @@ KeyCode fromScancode(SDL_Scancode s) {
         case SDL_SCANCODE_KP_DIVIDE: return KeyCode::KeypadDivide;
         case SDL_SCANCODE_KP_PERIOD: return KeyCode::KeypadPeriod;
         default: return KeyCode::None;
-    }
-}
-
-// Pad buttons in the order the game's "joystick button N" names use:
-// 0 A, 1 B, 2 X, 3 Y, 4 left shoulder, 5 right shoulder, 6 back, 7 start,
-// 8/9 stick clicks, 10 guide, 11-14 d-pad up, down, left, right, 15 misc,
-// 16-19 paddles.
-int buttonNumber(Uint8 b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return 0;
-        case SDL_CONTROLLER_BUTTON_B: return 1;
-        case SDL_CONTROLLER_BUTTON_X: return 2;
-        case SDL_CONTROLLER_BUTTON_Y: return 3;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-        case SDL_CONTROLLER_BUTTON_BACK: return 6;
-        case SDL_CONTROLLER_BUTTON_START: return 7;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-        case SDL_CONTROLLER_BUTTON_GUIDE: return 10;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return 11;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 12;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 13;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 14;
-        case SDL_CONTROLLER_BUTTON_MISC1: return 15;
-        case SDL_CONTROLLER_BUTTON_PADDLE1: return 16;
-        case SDL_CONTROLLER_BUTTON_PADDLE2: return 17;
-        case SDL_CONTROLLER_BUTTON_PADDLE3: return 18;
-        case SDL_CONTROLLER_BUTTON_PADDLE4: return 19;
-        default: return -1;
     }
 }
 
@@ -298,7 +269,7 @@ struct SdlInputBackend::Impl {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 int slot = padSlot(ev.cbutton.which);
-                int b = buttonNumber(ev.cbutton.button);
+                int b = sdlPadButtonNumber(ev.cbutton.button);
                 if (slot < 0 || b < 0) break;
                 key(ev.type == SDL_CONTROLLERBUTTONDOWN ? Type::KeyDown : Type::KeyUp, padButton(slot, b));
                 break;

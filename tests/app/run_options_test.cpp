@@ -69,12 +69,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, SecondsOptionTest, ::testing::Values(
 
 TEST(RunOptions, FilesAreTakenAndEmptyNamesRefused) {
     std::string error;
-    auto o = parseGameOptions({"--headless", "--input", "walk.input", "--report", "-", "--record", "out.input"}, &error);
+    auto o = parseGameOptions({"--headless", "--input", "walk.input", "--report", "-", "--record", "out.input",
+                               "--virtual-pad", "pad.input"},
+                              &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->input, "walk.input");
     EXPECT_EQ(o->report, "-");
     EXPECT_EQ(o->record, "out.input");
-    for (const char* option : {"--input", "--record", "--report"}) {
+    EXPECT_EQ(o->virtualPad, "pad.input");
+    for (const char* option : {"--input", "--record", "--report", "--virtual-pad"}) {
         SCOPED_TRACE(option);
         EXPECT_FALSE(parseGameOptions({option, ""}, &error));
         EXPECT_EQ(error, std::string(option) + " needs a file, not an empty name");
@@ -105,7 +108,8 @@ TEST(RunOptions, SecondsBecomeTheFramesThatCoverThem) {
 
 TEST(RunOptions, UsageNamesTheNewOptionsAndTheRange) {
     std::string usage = kGameUsage;
-    for (const char* text : {"--seconds S", "--input FILE", "--record FILE", "--report FILE", "0 to 35791394"})
+    for (const char* text : {"--seconds S", "--input FILE", "--record FILE", "--report FILE", "--virtual-pad FILE",
+                             "0 to 35791394"})
         EXPECT_NE(usage.find(text), std::string::npos) << text;
 }
 
