@@ -18,6 +18,25 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
 
+namespace {
+
+// What each of the two sweeps hands on; the rest (the planet under the
+// bullet, its pull, the scenery) is left out before any exact test.
+bool isCharacterHitbox(const vk::Collider& c) { return c.gameObject().getComponent<CharacterHitbox>() != nullptr; }
+bool isSolidObstacle(const vk::Collider& c) {
+    return !c.isTrigger() && c.gameObject().getComponent<ObstacleHitbox>() != nullptr;
+}
+bool isCharacterOrObstacle(const vk::Collider& c) { return isCharacterHitbox(c) || isSolidObstacle(c); }
+
+// The hits of the current sweep: one list for all bullets, read before any
+// hit is handed on, so it keeps its room from step to step.
+std::vector<vk::RaycastHit>& sweepHits() {
+    thread_local std::vector<vk::RaycastHit> hits;
+    return hits;
+}
+
+}  // namespace
+
 float BulletHitbox::aimedHitRadius(Bullet::BulletTypes type) {
     switch (type) {
         case Bullet::BulletTypes::BULLET: return 0.2f;
@@ -76,8 +95,12 @@ void BulletHitbox::fixedUpdate() {
     for (const vk::Ref<vk::Collider>& c : ownColliders_)
         if (vk::Collider* own = c.get()) filter.skip.add(own);
 
+    // When both radii agree the first sweep may stand in for the second, so
+    // it keeps the obstacles too.
+    filter.keep = hitRadiusObstacles == hitRadius ? isCharacterOrObstacle : isCharacterHitbox;
+    std::vector<vk::RaycastHit>& hits = sweepHits();
+    vk::Physics::sphereCastAll(p, hitRadius, dir, distance, filter, hits);
     std::vector<vk::Ref<CharacterHitbox>> characters;
-    std::vector<vk::RaycastHit> hits = vk::Physics::sphereCastAll(p, hitRadius, dir, distance, filter);
     for (const vk::RaycastHit& hit : hits) {
         CharacterHitbox* hb = hit.collider ? hit.collider->gameObject().getComponent<CharacterHitbox>() : nullptr;
         PlayerCharacter* victim = hb ? hb->playerCharacter.get() : nullptr;
@@ -96,8 +119,10 @@ void BulletHitbox::fixedUpdate() {
     if (!b) return;
     // Most steps meet nobody: then nothing changed since the first sweep and,
     // when both radii agree, the obstacles' sweep would find the same hits.
-    if (!characters.empty() || hitRadiusObstacles != hitRadius)
-        hits = vk::Physics::sphereCastAll(p, hitRadiusObstacles, dir, distance, filter);
+    if (!characters.empty() || hitRadiusObstacles != hitRadius) {
+        filter.keep = isSolidObstacle;
+        vk::Physics::sphereCastAll(p, hitRadiusObstacles, dir, distance, filter, hits);
+    }
     std::vector<vk::Ref<ObstacleHitbox>> obstacles;
     for (const vk::RaycastHit& hit : hits) {
         if (!hit.collider || hit.collider->isTrigger()) continue;

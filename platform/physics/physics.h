@@ -34,6 +34,10 @@ public:
                                                  float maxDistance, const QueryFilter& filter = {}) {
         return world().sphereCastAll(origin, radius, direction, maxDistance, filter);
     }
+    static void sphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              const QueryFilter& filter, std::vector<RaycastHit>& out) {
+        world().sphereCastAll(origin, radius, direction, maxDistance, filter, out);
+    }
     static std::vector<Collider*> overlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {}) {
         return world().overlapSphere(center, radius, filter);
     }

@@ -1,6 +1,7 @@
 // Ray and sphere queries. Layer masks, triggers and skipped colliders are
 // checked per collider (children of a compound body included) as hits come in.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <algorithm>
@@ -53,6 +54,60 @@ bool mayAccept(const PhysicsWorldImpl& w, const btCollisionObject* obj, const Qu
         if (w.accepts(slot, filter) && !listed(excluded, slot)) return true;
     }
     return false;
+}
+
+// Whether the broadphase holds anything the filter may accept that comes
+// near the box. A leaf's bounds are padded for motion (a bullet's stretch
+// well ahead of it), so its object's own bounds are asked first: they are
+// cheaper than the filter, and an object that stays clear of them can
+// neither touch the sphere nor be met by its sweep. The callback cannot stop
+// the walk; after the first find it only passes leaves by.
+class AnyCandidate final : public btBroadphaseAabbCallback {
+public:
+    AnyCandidate(const PhysicsWorldImpl& w, const QueryFilter& f, const btVector3& lo, const btVector3& hi)
+        : w_(w), filter_(f), lo_(lo), hi_(hi) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (found) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        btVector3 lo, hi;
+        obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+        if (!TestAabbAgainstAabb2(lo, hi, lo_, hi_)) return true;
+        found = mayAccept(w_, obj, filter_, nullptr);
+        return !found;
+    }
+
+    bool found = false;
+
+private:
+    const PhysicsWorldImpl& w_;
+    const QueryFilter& filter_;
+    btVector3 lo_, hi_;
+};
+
+// Whether a sphere cast from `from` to `to` could report anything at all.
+// Most of a bullet's sweeps meet nothing it looks at, and one walk of the
+// broadphase over the box round the whole path then stands in for two (the
+// overlap at the start and the sweep). Both of those only ever look at
+// leaves whose bounds meet that box, and only report objects whose own
+// bounds do; the box is a little larger than it needs to be, so that the
+// sweep's rounding at an edge never finds what this walk passed over.
+// Saying yes too often only costs the full query.
+bool mayReachAnything(PhysicsWorldImpl& w, const btVector3& from, const btVector3& to, float radius,
+                      const QueryFilter& filter) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    btVector3 far = lo.absolute();
+    far.setMax(hi.absolute());
+    btScalar extent = std::max({far.x(), far.y(), far.z()});
+    btScalar slack = radius + 1.0e-2f + 1.0e-4f * extent;
+    btVector3 grow(slack, slack, slack);
+    lo -= grow;
+    hi += grow;
+    AnyCandidate cb(w, filter, lo, hi);
+    w.world.getBroadphase()->aabbTest(lo, hi, cb);
+    return cb.found;
 }
 
 void keepNearest(std::vector<Candidate>& all, const Candidate& c) {
@@ -199,7 +254,7 @@ bool PhysicsWorldImpl::accepts(int slot, const QueryFilter& filter) const {
     if (filter.bodiesOnly && r.body < 0) return false;
     for (const Collider* c : filter.skip)
         if (c && c->physicsSlot() == slot && c->id() == r.id) return false;
-    return true;
+    return !filter.keep || !r.collider || filter.keep(*r.collider);
 }
 
 void PhysicsWorldImpl::overlapping(const Vec3& center, float radius, const QueryFilter& filter,
@@ -272,19 +327,29 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                                     float maxDistance, const QueryFilter& filter) {
     std::vector<RaycastHit> out;
+    sphereCastAll(origin, radius, direction, maxDistance, filter, out);
+    return out;
+}
+
+void PhysicsWorld::sphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                 const QueryFilter& filter, std::vector<RaycastHit>& out) {
+    out.clear();
     PhysicsWorldImpl& w = *impl_;
     w.flushIfAllowed();
-    if (!(radius > 0.0f)) return out;
+    if (!(radius > 0.0f)) return;
     Vec3 dir = math::normalizeSafe(direction);
+    float len = reach(maxDistance);
+    bool sweeps = dir != Vec3(0.0f) && len > 0.0f;
+    Vec3 end = sweeps ? origin + dir * len : origin;
+    if (!mayReachAnything(w, toBt(origin), toBt(end), radius, filter)) return;
     std::vector<std::pair<int, float>> start;
     w.overlapping(origin, radius, filter, start);
     for (const auto& s : start)
         if (Collider* c = w.colliderAt(s.first)) out.push_back({c, origin, -dir, 0.0f});
-    float len = reach(maxDistance);
-    if (dir != Vec3(0.0f) && len > 0.0f) {
+    if (sweeps) {
         btSphereShape sphere(radius);
         btTransform from(btQuaternion::getIdentity(), toBt(origin));
-        btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * len));
+        btTransform to(btQuaternion::getIdentity(), toBt(end));
         SweepCollector cb(w, filter, true, start);
         w.world.convexSweepTest(&sphere, from, to, cb);
         for (const Candidate& c : cb.hits)
@@ -292,7 +357,6 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float ra
                 out.push_back({col, toVec(c.point), toVec(c.normal), c.fraction * len});
     }
     sortHits(out);
-    return out;
 }
 
 bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
@@ -301,6 +365,9 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
     w.flushIfAllowed();
     if (!(radius > 0.0f)) return false;
     Vec3 dir = math::normalizeSafe(direction);
+    float len = reach(maxDistance);
+    bool sweeps = dir != Vec3(0.0f) && len > 0.0f;
+    if (!mayReachAnything(w, toBt(origin), toBt(sweeps ? origin + dir * len : origin), radius, filter)) return false;
     std::vector<std::pair<int, float>> start;
     w.overlapping(origin, radius, filter, start);
     for (const auto& s : start) {
@@ -309,8 +376,7 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
             return true;
         }
     }
-    float len = reach(maxDistance);
-    if (dir == Vec3(0.0f) || len <= 0.0f) return false;
+    if (!sweeps) return false;
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), toBt(origin));
     btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * len));

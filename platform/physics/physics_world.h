@@ -105,6 +105,12 @@ struct QueryFilter {
     // Only colliders attached to a Rigidbody: static scenery is passed over
     // before any exact test (a planet's pull asks this every frame).
     bool bodiesOnly = false;
+    // Asked of each collider that passes the rest of the filter, before any
+    // exact test: what it turns down is left out as if it were not there (a
+    // bullet's sweep looks at hitboxes and obstacles only, not at the planet
+    // it flies over). The colliders it keeps get the same hits in the same
+    // order as without it.
+    bool (*keep)(const Collider&) = nullptr;
 };
 
 class PhysicsWorld {
@@ -148,6 +154,10 @@ public:
                     const QueryFilter& filter = {});
     std::vector<RaycastHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                           float maxDistance, const QueryFilter& filter = {});
+    // The same into the caller's list (emptied first), which keeps its room
+    // from one call to the next.
+    void sphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                       const QueryFilter& filter, std::vector<RaycastHit>& out);
     // Colliders touching or inside the sphere, nearest first (by the distance
     // from the centre to the nearest point where they touch the sphere).
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
