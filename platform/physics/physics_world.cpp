@@ -104,7 +104,10 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     } else if (!w.ignoredPairs.erase(key)) {
         return;
     }
-    w.refilterPairs.emplace_back(sa, sb);
+    // Only a pair of colliders both in the world can be in the broadphase's
+    // list; one that joins later has its pairs found under the rules as they
+    // then stand (a new bullet's rules are all set before it joins).
+    if (w.worldObjectOf(sa) && w.worldObjectOf(sb)) w.refilterPairs.emplace_back(sa, sb);
 }
 
 bool PhysicsWorld::getIgnoreCollision(const Collider& a, const Collider& b) const {
