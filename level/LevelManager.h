@@ -386,9 +386,10 @@ public:
     // The record's personal best of the arcade type; null for a type that
     // keeps none.
     float* personalBest() const;
-    // The result step of gameOver by kind of level.
+    // The result step of gameOver by kind of level. A victory gives the
+    // objectives met for the first time (0 finish, 1 and 2 the stars).
     void recordArcadeResult();
-    void recordCampaignVictory();
+    std::vector<int> recordCampaignVictory();
     void recordCampaignDefeat();
 };
 

@@ -147,7 +147,7 @@ void LevelManager::recordArcadeResult() {
                                 std::string(enumName(arcadeType)) + "_" + std::to_string(currentWaveNumber));
 }
 
-void LevelManager::recordCampaignVictory() {
+std::vector<int> LevelManager::recordCampaignVictory() {
     playSound(AudioManager::SoundFiles::VICTORY);
     timePassed = std::nearbyint(timePassed * 1000.0f) / 1000.0f;
     // Without catalogue data no time target can be beaten.
@@ -187,6 +187,7 @@ void LevelManager::recordCampaignVictory() {
         if (VictoryScreen* v = hud->victoryScreen.get())
             v->setup(timePassed, target, static_cast<float>(numSecretsFound), static_cast<float>(numSecrets),
                      newlyMet);
+    return newlyMet;
 }
 
 void LevelManager::recordCampaignDefeat() {
