@@ -226,8 +226,7 @@ void LevelManager::showHighscores() {
 void LevelManager::loadTopScores() { DBHandler::getTopScores(arcadeType); }
 
 void LevelManager::showAwards(int numCoins) {
-    for (LoadingScreen* s : gameObject().getComponentsInChildren<LoadingScreen>())
-        if (s) return;
+    if (!gameObject().getComponentsInChildren<LoadingScreen>().empty()) return;
     GameManager::endPendingAward();
     // The coins are in the record already (paid when the reply came); the
     // box only tells the player. Without its template nothing stops the clock.
