@@ -4,6 +4,7 @@
 #include "content/prefabs/hazard_prefabs.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
+#include "content/prefabs/score_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
 #include "content/scenes/sandbox.h"
 #include "content/scenes/skirmish.h"
@@ -11,6 +12,7 @@
 #include "content/scenes/test_figures.h"
 #include "content/scenes/two_planets.h"
 #include "content/templates/human_templates.h"
+#include "online/HighscoresScreenTemplate.h"
 
 void registerContent() {
     static bool done = false;
@@ -22,6 +24,8 @@ void registerContent() {
     registerHazardPrefabs();
     registerPlaceholderPrefabs();
     registerBulletPrefabs();
+    registerScorePrefabs();
+    registerHighscoresScreenTemplate();
     registerArcadeRifleScene();
     registerTwoPlanetsScene();
     registerSkirmishScene();

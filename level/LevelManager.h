@@ -43,6 +43,7 @@ class Transform;
 }  // namespace vk
 
 class AlarmTrigger;
+class ArcadeVariables;
 class AstarSystem;
 class ColorSettings;
 class GameArea;
@@ -306,6 +307,9 @@ public:
     void increaseDodgeMultiplier(bool increase);
     void spawnScoreRewardBox(const vk::Vec3& pt, float score, float multiplier);
     void incrementEnemyKills();
+    // The combo factor of one kill in the current arcade mode (1 for a
+    // custom score).
+    float comboFactor(const ArcadeVariables& reward, float bulletLifeTime, int32_t sniperCombo) const;
 
     // Items, crates, coins and hazards.
     void spawnItem(ItemEnums::ItemType itemType, PlayerCharacter::HumanWeapons weaponType,
@@ -379,6 +383,14 @@ public:
     void loadTopScores();
     void showAwards(int numCoins);
     void DBStatusUpdated(const void* sender, const ProgressEventArgs& e);
+    // The record's personal best of the arcade type; null for a type that
+    // keeps none.
+    float* personalBest() const;
+    // The result step of gameOver by kind of level. A victory gives the
+    // objectives met for the first time (0 finish, 1 and 2 the stars).
+    void recordArcadeResult();
+    std::vector<int> recordCampaignVictory();
+    void recordCampaignDefeat();
 };
 
 // Enumeration value names as the game writes them in paths and messages.

@@ -47,15 +47,6 @@ vk::Vec3 LevelManager::spawnWaveEnemy(WaveEnemy& /*waveEnemy*/, bool /*firstWave
 void LevelManager::updateWaveCD() { isWaveCD = false; }
 void LevelManager::loadWaveCollection() { vk::log::debug("LevelManager: loadWaveCollection"); }
 
-// Score, combos and multipliers.
-void LevelManager::increaseScore(PlayerCharacter& /*enemy*/, float /*bulletLifeTime*/, int32_t /*sniperCombo*/) {}
-void LevelManager::increaseScoreMultiplier(float /*value*/) {}
-void LevelManager::setScoreMultiplierBonus(float /*value*/) {}
-void LevelManager::increaseNukeMultiplier() {}
-void LevelManager::increaseDodgeMultiplier(bool /*increase*/) {}
-void LevelManager::spawnScoreRewardBox(const vk::Vec3& /*pt*/, float /*score*/, float /*multiplier*/) {}
-void LevelManager::incrementEnemyKills() { numEnemiesKilled += 1.0f; }
-
 // Items, crates, coins and hazards.
 void LevelManager::spawnItem(ItemEnums::ItemType /*itemType*/, PlayerCharacter::HumanWeapons /*weaponType*/,
                              ItemEnums::ArcadePowerType /*powerType*/, const vk::Vec3& /*position*/,
@@ -112,23 +103,3 @@ void LevelManager::muteAllSound() {
 }
 void LevelManager::activateVision() { visionActive = true; }
 void LevelManager::deactivateVision() { visionActive = false; }
-
-// Level end, results and score submission.
-void LevelManager::recordResult(bool /*levelFinished*/) {
-    // The arcade best goes into the record; it reaches the file with the next save.
-    if (!isArcade || !GameManager::playerData) return;
-    ArcadeData& a = GameManager::playerData->arcadeData;
-    float* best = arcadeType == ArcadeTypes::TANK    ? &a.highscoreTank
-                  : arcadeType == ArcadeTypes::RIFLE ? &a.highscoreRifle
-                                                     : &a.highscoreSniper;
-    if (score > *best) *best = score;
-}
-void LevelManager::showHighscores() { vk::log::debug("LevelManager: showHighscores"); }
-void LevelManager::loadTopScores() {}
-void LevelManager::showAwards(int numCoins) {
-    vk::log::debug("LevelManager: award of {} coins", numCoins);
-    GameManager::endPendingAward();
-}
-void LevelManager::DBStatusUpdated(const void* /*sender*/, const ProgressEventArgs& e) {
-    vk::log::debug("LevelManager: leaderboard status {}", e.Status);
-}

@@ -1,8 +1,11 @@
 // The floating score label over a kill: rises, fades and goes.
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/scheduler.h"
 
 namespace vk {
 class Transform;
@@ -11,6 +14,9 @@ class WorldText;
 
 class AlignWithSurface;
 class LevelManager;
+
+// The template spawnScoreRewardBox creates at a kill.
+inline constexpr const char* kScoreRewardBoxPrefab = "prefabs/Level/scoreRewardBox";
 
 class ScoreRewardBox : public vk::Component {
 public:
@@ -28,4 +34,11 @@ public:
     void update() override;
 
     void init(float score, float multiplier);
+    // The shown text: the value, and "x" with the factor to one decimal
+    // when the factor is above 1 ("25", "50x2", "60x2.5").
+    static std::string label(float score, float multiplier);
+
+private:
+    void fadeOut();
+    vk::Routine fade;
 };

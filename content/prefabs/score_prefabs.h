@@ -1,0 +1,4 @@
+// The floating score label of a kill ("prefabs/Level/scoreRewardBox").
+#pragma once
+
+void registerScorePrefabs();

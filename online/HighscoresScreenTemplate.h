@@ -1,0 +1,4 @@
+// Registers "prefabs/UI/HighscoresScreen".
+#pragma once
+
+void registerHighscoresScreenTemplate();

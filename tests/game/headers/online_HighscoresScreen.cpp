@@ -1,0 +1,1 @@
+#include "online/HighscoresScreen.h"  // first and alone: the header must compile by itself
