@@ -11,6 +11,7 @@
 #include "content/scenes/test_figures.h"
 #include "content/scenes/two_planets.h"
 #include "content/templates/human_templates.h"
+#include "content/waves/wave_tables.h"
 
 void registerContent() {
     static bool done = false;
@@ -28,4 +29,5 @@ void registerContent() {
     registerTestFiguresScene();
     registerHumanFigureTemplates();
     registerHumanCharacterTemplate();
+    registerWaveTemplates();
 }

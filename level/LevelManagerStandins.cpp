@@ -12,41 +12,6 @@
 #include "platform/core/transform.h"
 #include "platform/log.h"
 
-// Enemy spawning and spawn difficulty.
-vk::Vec3 LevelManager::spawnEnemy(const std::vector<vk::Vec3>* /*invalidPoints*/) {
-    vk::log::debug("LevelManager: spawnEnemy");
-    return vk::Vec3(0.0f);
-}
-void LevelManager::spawnNextEnemy() { spawnTimer = 0.0f; }
-void LevelManager::spawnArcadeUnits() { vk::log::debug("LevelManager: spawnArcadeUnits"); }
-void LevelManager::nextSpawnDifficulty() { vk::log::debug("LevelManager: nextSpawnDifficulty"); }
-void LevelManager::updateSpawnDifficulty() {
-    spawnTimer = 0.0f;
-    spawnDifficultyTimer = 0.0f;
-}
-vk::Vec3 LevelManager::getSpawnPoint(float /*minDist*/, float /*maxDist*/, const std::vector<vk::Vec3>* /*invalid*/,
-                                     bool /*ignoreObstacles*/, float /*scaling*/) {
-    return vk::Vec3(0.0f);
-}
-SpawnPoint* LevelManager::getSpawnPoint(int32_t /*id*/) const { return nullptr; }
-bool LevelManager::detectSpawnCollisions(const vk::Vec3& /*pt*/, bool /*ignoreObstacles*/, float /*scaling*/) {
-    return false;
-}
-vk::Vec3 LevelManager::getRandomPlanetSpawn(Magnet& planet) { return planet.transform().position(); }
-float LevelManager::getArcadeLevelRatio() const { return 0.0f; }
-void LevelManager::updateTimedSpawns() {}
-
-// Arcade waves.
-void LevelManager::initNextWave() { vk::log::debug("LevelManager: initNextWave {}", currentWaveNumber); }
-void LevelManager::updateWave() {}
-void LevelManager::incrementWaveKills() { currentWaveKills += 1.0f; }
-vk::Vec3 LevelManager::spawnWaveEnemy(WaveEnemy& /*waveEnemy*/, bool /*firstWaveSpawn*/,
-                                      const std::vector<vk::Vec3>* /*invalidPoints*/) {
-    return vk::Vec3(0.0f);
-}
-void LevelManager::updateWaveCD() { isWaveCD = false; }
-void LevelManager::loadWaveCollection() { vk::log::debug("LevelManager: loadWaveCollection"); }
-
 // Score, combos and multipliers.
 void LevelManager::increaseScore(PlayerCharacter& /*enemy*/, float /*bulletLifeTime*/, int32_t /*sniperCombo*/) {}
 void LevelManager::increaseScoreMultiplier(float /*value*/) {}
