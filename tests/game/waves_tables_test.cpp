@@ -168,7 +168,9 @@ TEST_F(WaveRecords, EveryWaveTableIsThereWithBossWaves) {
             EXPECT_TRUE(titles.insert(w->title).second) << "title twice: " << w->title;
             bosses += w->isBoss;
         }
-        if (arcade) EXPECT_GE(bosses, 1);
+        if (arcade) {
+            EXPECT_GE(bosses, 1);
+        }
     }
 }
 
