@@ -12,9 +12,12 @@
 //   riflemen at 5 and the first boss at 4; each pass over the eight rifle
 //   waves doubles hit points (then triples …) and adds a third to numbers and
 //   speed, so wave 9 starts again gently but tougher, and waves 13 to 16 of
-//   the second pass (riflemen and gas runners as fast as the player, two
-//   hit points each) are where a run that does not keep moving and use the
-//   nuke ends.
+//   the second pass (riflemen and gas runners nearly as fast as the player,
+//   two hit points each) are where a run that does not keep moving and use
+//   the nuke ends.
+// Measured (tests/game/waves_scenarios_test.cpp, WaveTuning): a pad player
+// who stands still and turns the aim stick late and 15 degrees off towards
+// the nearest enemy is alive in wave 6 after 125 s.
 // The tank and sniper tables follow the same curve; their vehicles stay
 // empty models until the vehicles are built (a wave counts them as done).
 // The wave levels are short tables of their own, played once to the end.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/input/scripted_input.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/settings.h"
 #include "platform/ui/button.h"
@@ -394,6 +398,81 @@ TEST_F(WaveLevel, SpawnPointsAreFoundByTheirID) {
     testing_support::LogCapture log;
     EXPECT_EQ(level().getSpawnPoint(999), level().arcadeSpawnPoints.front().get());
     EXPECT_TRUE(log.contains("ERROR SPAWN PT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two players through the pad, as a person would hold it. The novice stands
+// where he starts and turns the right stick (which aims and fires) towards
+// the nearest enemy on screen, a little late and a little off. The skilled
+// player aims the same way but on time, and walks away from the nearest
+// enemy while he fires. Whoever is not dead after the given simulated time
+// has reached the wave shown.
+struct Policy {
+    const char* name;
+    bool moves;
+    float aimError;     // degrees, either way
+    int reactionFrames;  // how stale the target he aims at is
+};
+
+class WaveTuning : public WaveScenario {
+protected:
+    // Plays until the player dies or `seconds` pass; the highest wave started.
+    int play(const Policy& p, double seconds) {
+        vk::ScriptedInput& in = game->input();
+        in.connectPad(0, "Test Pad");
+        firstMove();
+        vk::Camera* cam = level().camera.get();
+        Vec3 target(0.0f);
+        const int frames = static_cast<int>(seconds * 60.0);
+        for (int f = 0; f < frames; ++f) {
+            PlayerCharacter* pc = level().playerCharacterClass.get();
+            if (level().isGameOver || !pc || !pc->isAlive) break;
+            if (f % std::max(1, p.reactionFrames) == 0) {
+                float best = 1e9f;
+                for (PlayerCharacter* e : enemies()) {
+                    const Vec3 at = e->gravityObject->physicsTransform->position();
+                    const float d = glm::distance(at, playerPos());
+                    if (d < best) {
+                        best = d;
+                        target = at;
+                    }
+                }
+                if (best == 1e9f) target = Vec3(0.0f);
+            }
+            if (glm::length(target) > 0.0f && cam) {
+                const Vec3 me = cam->worldToScreenPoint(playerPos());
+                const Vec3 it = cam->worldToScreenPoint(target);
+                float a = std::atan2(it.x - me.x, it.y - me.y) + glm::radians(vk::Random::range(-p.aimError, p.aimError));
+                in.setPadAxis(0, vk::PadAxis::RightX, std::sin(a));
+                in.setPadAxis(0, vk::PadAxis::RightY, std::cos(a));
+                if (p.moves) {
+                    in.setPadAxis(0, vk::PadAxis::LeftX, -std::sin(a));
+                    in.setPadAxis(0, vk::PadAxis::LeftY, -std::cos(a));
+                }
+            } else {
+                in.setPadAxis(0, vk::PadAxis::RightX, 0.0f);
+                in.setPadAxis(0, vk::PadAxis::RightY, 0.0f);
+                in.setPadAxis(0, vk::PadAxis::LeftX, 0.0f);
+                in.setPadAxis(0, vk::PadAxis::LeftY, 0.0f);
+            }
+            game->stepFrames(1);
+        }
+        return level().currentWaveNumber - 1;
+    }
+};
+
+TEST_F(WaveTuning, ANoviceSurvivesTheFirstThreeRifleWaves) {
+    const Policy novice{"novice", false, 15.0f, 20};
+    start(kArcadeRifleScene);
+    game->stepSeconds(0.5);
+    const int reached = play(novice, 150.0);
+    PlayerCharacter* pc = level().playerCharacterClass.get();
+    std::printf("[ tuning ] %s: wave %d after %.0f s, %s, %d killed\n", novice.name, reached, level().timePassed,
+                pc && pc->isAlive ? "alive" : "dead", LevelManager::enemiesKilledInRun);
+    EXPECT_GE(reached, 4) << "the novice did not live through wave 3";
 }
 
 }  // namespace
