@@ -4,6 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "platform/core/math.h"
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -41,4 +44,8 @@ public:
     void explode(bool playerAttacker);
     // The player's campaign vehicle brought to 0: wrecked, self-destructs 2 s later.
     void disableTank();
+
+    // An enemy vehicle of a wave made from its template at `position` under
+    // `parent`: its character, or null when the template makes none.
+    static PlayerCharacter* makeWaveVehicle(const std::string& path, const vk::Vec3& position, vk::Transform* parent);
 };

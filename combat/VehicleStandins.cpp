@@ -4,6 +4,9 @@
 #include "combat/Vehicle.h"
 
 #include "characters/PlayerCharacter.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
 #include "platform/log.h"
 
 void Vehicle::setup(PlayerCharacter& /*character*/) { vk::log::debug("vehicle: setup is not built yet"); }
@@ -21,3 +24,15 @@ void Vehicle::explode(bool playerAttacker) {
 }
 
 void Vehicle::disableTank() { isDisabled = true; }
+
+// The vehicle templates are still bare models: one that makes no character
+// goes at once, and the wave counts that unit as done.
+PlayerCharacter* Vehicle::makeWaveVehicle(const std::string& path, const vk::Vec3& position, vk::Transform* parent) {
+    vk::Ref<vk::GameObject> made = vk::Resources::instantiate(path, position, vk::math::kIdentity, parent);
+    vk::GameObject* go = made.get();
+    if (!go) return nullptr;
+    if (PlayerCharacter* pc = go->getComponentInChildren<PlayerCharacter>(true)) return pc;
+    vk::log::debug("vehicle: {} is not built yet, the wave goes on without it", path);
+    vk::destroy(*go);
+    return nullptr;
+}

@@ -13,6 +13,7 @@
 #include "content/scenes/two_planets.h"
 #include "content/templates/human_templates.h"
 #include "online/HighscoresScreenTemplate.h"
+#include "content/waves/wave_tables.h"
 
 void registerContent() {
     static bool done = false;
@@ -32,4 +33,5 @@ void registerContent() {
     registerTestFiguresScene();
     registerHumanFigureTemplates();
     registerHumanCharacterTemplate();
+    registerWaveTemplates();
 }

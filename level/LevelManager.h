@@ -288,6 +288,8 @@ public:
     float getArcadeLevelRatio() const;
     // The timed-spawn frame step: the spawn timer and the difficulty clock.
     void updateTimedSpawns();
+    // What every spawned enemy gets last: the vision layer, light shadows by quality.
+    void prepareSpawnedEnemy(PlayerCharacter& pc);
 
     // Arcade waves.
     void initNextWave();

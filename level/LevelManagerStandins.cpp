@@ -1,5 +1,5 @@
-// The level controller's topics that grow with later work (spawning, waves,
-// score, drops, objectives, boarding, effects, results). Each does the least
+// The level controller's topics that grow with later work (drops,
+// objectives, boarding, effects). Each does the least
 // that keeps a level running: it says what was asked at debug level and
 // changes nothing, except where a flag would otherwise ask again every frame.
 #include "audio/AudioManager.h"
@@ -11,41 +11,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/log.h"
-
-// Enemy spawning and spawn difficulty.
-vk::Vec3 LevelManager::spawnEnemy(const std::vector<vk::Vec3>* /*invalidPoints*/) {
-    vk::log::debug("LevelManager: spawnEnemy");
-    return vk::Vec3(0.0f);
-}
-void LevelManager::spawnNextEnemy() { spawnTimer = 0.0f; }
-void LevelManager::spawnArcadeUnits() { vk::log::debug("LevelManager: spawnArcadeUnits"); }
-void LevelManager::nextSpawnDifficulty() { vk::log::debug("LevelManager: nextSpawnDifficulty"); }
-void LevelManager::updateSpawnDifficulty() {
-    spawnTimer = 0.0f;
-    spawnDifficultyTimer = 0.0f;
-}
-vk::Vec3 LevelManager::getSpawnPoint(float /*minDist*/, float /*maxDist*/, const std::vector<vk::Vec3>* /*invalid*/,
-                                     bool /*ignoreObstacles*/, float /*scaling*/) {
-    return vk::Vec3(0.0f);
-}
-SpawnPoint* LevelManager::getSpawnPoint(int32_t /*id*/) const { return nullptr; }
-bool LevelManager::detectSpawnCollisions(const vk::Vec3& /*pt*/, bool /*ignoreObstacles*/, float /*scaling*/) {
-    return false;
-}
-vk::Vec3 LevelManager::getRandomPlanetSpawn(Magnet& planet) { return planet.transform().position(); }
-float LevelManager::getArcadeLevelRatio() const { return 0.0f; }
-void LevelManager::updateTimedSpawns() {}
-
-// Arcade waves.
-void LevelManager::initNextWave() { vk::log::debug("LevelManager: initNextWave {}", currentWaveNumber); }
-void LevelManager::updateWave() {}
-void LevelManager::incrementWaveKills() { currentWaveKills += 1.0f; }
-vk::Vec3 LevelManager::spawnWaveEnemy(WaveEnemy& /*waveEnemy*/, bool /*firstWaveSpawn*/,
-                                      const std::vector<vk::Vec3>* /*invalidPoints*/) {
-    return vk::Vec3(0.0f);
-}
-void LevelManager::updateWaveCD() { isWaveCD = false; }
-void LevelManager::loadWaveCollection() { vk::log::debug("LevelManager: loadWaveCollection"); }
 
 // Items, crates, coins and hazards.
 void LevelManager::spawnItem(ItemEnums::ItemType /*itemType*/, PlayerCharacter::HumanWeapons /*weaponType*/,

@@ -188,7 +188,7 @@ void buildLevelScene(vk::Scene& scene, const LevelLayout& layout) {
     }
 
     Holders holders = buildGameArea(scene);
-    int spawnId = 0;
+    int spawnId = 1;  // wave tables and the fallback rotation count markers from 1
     for (const PlanetLayout& planet : layout.planets)
         for (const SurfacePlacement& p : planet.placements) place(p, planet.centre, holders, spawnId);
     vk::Transform* waypoints = nullptr;

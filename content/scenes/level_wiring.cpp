@@ -4,11 +4,16 @@
 #include "characters/Movement.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/scenes/level_scene.h"
+#include "content/waves/wave_tables.h"
 #include "level/LevelManager.h"
+#include "level/WaveCollection.h"
+#include "level/WaveManager.h"
 #include "planets/AstarSystem.h"
 #include "planets/Magnet.h"
 #include "planets/PlanetHitbox.h"
 #include "platform/core/gameobject.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "ui/LevelHud.h"
@@ -58,4 +63,20 @@ void wireController(const LevelSceneParts& parts, const LevelPreset& preset) {
         lm->UI = parts.ui;
         lm->UI_game = parts.ui->getComponent<UI_game>();
     }
+    wireWaves(*lm);
+}
+
+// The wave manager with the three arcade tables under it; a wave level loads
+// its own table at its start.
+void wireWaves(LevelManager& lm) {
+    vk::GameObject& holder = lm.gameObject().scene().createObject("WaveManager", &lm.transform());
+    auto* waves = holder.addComponent<WaveManager>();
+    auto table = [&](const char* path) -> WaveCollection* {
+        vk::GameObject* made = vk::Resources::instantiate(path, vk::Vec3(0.0f), vk::math::kIdentity, &holder.transform()).get();
+        return made ? made->getComponent<WaveCollection>() : nullptr;
+    };
+    waves->arcadeRifleWaves = table(kArcadeRifleWaves);
+    waves->arcadeTankWaves = table(kArcadeTankWaves);
+    waves->arcadeSniperWaves = table(kArcadeSniperWaves);
+    lm.waveManager = waves;
 }

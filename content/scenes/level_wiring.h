@@ -13,6 +13,7 @@ class Scene;
 class Transform;
 }  // namespace vk
 
+class LevelManager;
 struct PlanetPull;
 struct LevelPreset;
 
@@ -33,5 +34,7 @@ void wirePlanet(vk::GameObject& planet, vk::GameObject& hitbox, const PlanetPull
 void wirePlayerInput(vk::GameObject& player);
 // The level's HUD canvas (with the touch sticks' input); its root object.
 vk::GameObject* buildLevelHudCanvas(vk::Scene& scene);
-// The level controller with its preset fields and its HUD.
+// The level controller with its preset fields, its HUD and its wave manager.
 void wireController(const LevelSceneParts& parts, const LevelPreset& preset);
+// The wave manager under the controller, holding the arcade wave tables.
+void wireWaves(LevelManager& lm);

@@ -172,10 +172,11 @@ TEST_P(LevelScene, SpawnPointsAndCrateAreasLieOnTheSurface) {
     std::vector<bool> seen(points.size(), false);
     for (SpawnPoint* sp : points) {
         expectOnSurface(sp->transform(), 0.0f, "spawn point " + std::to_string(sp->ID));
-        ASSERT_GE(sp->ID, 0);
-        ASSERT_LT(static_cast<size_t>(sp->ID), points.size());
-        EXPECT_FALSE(seen[static_cast<size_t>(sp->ID)]) << "ID " << sp->ID << " twice";
-        seen[static_cast<size_t>(sp->ID)] = true;
+        // Numbered from 1: a wave level without ids of its own walks the markers 1, 2, 3 …
+        ASSERT_GE(sp->ID, 1);
+        ASSERT_LE(static_cast<size_t>(sp->ID), points.size());
+        EXPECT_FALSE(seen[static_cast<size_t>(sp->ID - 1)]) << "ID " << sp->ID << " twice";
+        seen[static_cast<size_t>(sp->ID - 1)] = true;
     }
     for (CrateSpawningArea* a : scene().findObjectsOfType<CrateSpawningArea>()) {
         expectOnSurface(a->transform(), 0.0f, "crate area");

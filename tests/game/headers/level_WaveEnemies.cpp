@@ -1,0 +1,1 @@
+#include "level/WaveEnemies.h"  // first and alone: the header must compile by itself
