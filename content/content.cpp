@@ -2,6 +2,7 @@
 
 #include "content/prefabs/bullet_prefabs.h"
 #include "content/prefabs/hazard_prefabs.h"
+#include "content/prefabs/item_prefabs.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
@@ -20,6 +21,7 @@ void registerContent() {
     registerSandboxScene();
     registerLevelPrefabs();
     registerHazardPrefabs();
+    registerItemPrefabs();
     registerPlaceholderPrefabs();
     registerBulletPrefabs();
     registerArcadeRifleScene();

@@ -22,6 +22,8 @@ public:
     // Feeding enemies of the current wave; cleared by the arcade restart.
     bool isActive = false;
     int32_t waveCounter = 0;
+    // Pass over the wave table (0 on the first); coin drops grow with it.
+    int32_t difficulty = 0;
 
     // Arcade levels: the table of the controller's arcade type.
     void setup();
