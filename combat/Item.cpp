@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/CharacterAudioSources.h"
+#include "combat/Coin.h"
 #include "combat/PowerItem.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
@@ -13,6 +14,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
@@ -111,6 +113,13 @@ void Item::setupItem() {
 
     vk::GameObject* obj = model.path.empty() ? nullptr : vk::Resources::instantiate(model.path).get();
     if (obj) {
+        // A model is only something to look at: a coin item shows the loose
+        // coin's template, which must not pay out a second time on its own.
+        for (vk::Collider* c : obj->getComponentsInChildren<vk::Collider>(true)) {
+            c->setEnabled(false);
+            vk::destroy(*c);
+        }
+        if (Coin* coin = obj->getComponent<Coin>()) vk::destroy(*coin);
         std::vector<vk::Renderer*> renderers = obj->getComponentsInChildren<vk::Renderer>(true);
         for (vk::Renderer* r : renderers) {
             r->shadowCastingMode = vk::ShadowCastingMode::Off;

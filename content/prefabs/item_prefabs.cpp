@@ -191,14 +191,15 @@ struct KindLook {
     T kind;
     Color color;
 };
-const std::array<KindLook, 9> kKinds{{
+// A coin item shows the loose coin's own template ("prefabs/Items/COIN" is
+// "prefabs/Items/Coin", paths being compared without case).
+const std::array<KindLook, 8> kKinds{{
     {T::NONE, hexColor(0xbdbdbd)},
     {T::SHIELD, hexColor(0x56b4e9)},
     {T::SPEED, hexColor(0x5ad1ff)},
     {T::FIRE, hexColor(0xff7a2a)},
     {T::INVINCIBLE, hexColor(0xffffff)},
     {T::HEALTH, hexColor(0xe0452f)},
-    {T::COIN, hexColor(0xf2c230)},
     {T::RAPID_GRENADES, hexColor(0x6f7a45)},
     {T::ARCADE_POWER, hexColor(0xffd34a)},
 }};
@@ -282,6 +283,7 @@ vk::GameObject* buildCoin(vk::Scene& scene) {
     vk::GameObject& graphics = scene.createObject("CoinGraphics", &root.transform());
     part(graphics, "Disc", cached("coin.disc", [] { return vk::meshkit::cylinder(2.0f, 0.4f, 14, {kPal.gold, kPal.goldDark}); }),
          Vec3(0.0f), glowMaterial("Coin", kPal.gold), {90.0f, 0.0f, 0.0f});
+    graphics.transform().setLocalScale(Vec3(Coin::modelScale(1.0f)));
     coin->coinGraphics = graphics;
     return &root;
 }
@@ -323,6 +325,7 @@ std::vector<std::string> itemPrefabPaths() {
     for (int i = 1; i <= 5; ++i) out.push_back(weaponPath(i));
     for (const PowerLook& p : kPowers) out.push_back(powerPath(p.power));
     for (const KindLook& k : kKinds) out.push_back(kindPath(k.kind));
+    out.push_back(kindPath(T::COIN));
     return out;
 }
 
