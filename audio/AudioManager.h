@@ -2,6 +2,7 @@
 // created by the first scene and survives every scene change.
 #pragma once
 
+#include "combat/ItemEnums.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -24,4 +25,6 @@ public:
     void playMusic(MusicTracks track);
     // An interface sound; comboValue has no effect (callers pass -1).
     void playSound(SoundFiles id, float pitchValue, int comboValue);
+    // The voice line of an arcade power that was just picked up.
+    void playPowerSound(ItemEnums::ArcadePowerType id);
 };

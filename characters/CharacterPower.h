@@ -1,5 +1,5 @@
 // One running arcade power on a character: counts down, blinks its effect in
-// its last seconds and then ends the power. It grows with the powers work.
+// its last seconds and then ends the power.
 #pragma once
 
 #include "combat/ItemEnums.h"
@@ -14,6 +14,8 @@ class PlayerCharacter;
 
 class CharacterPower : public vk::Component {
 public:
+    float timer = 0.0f;
+    float timerTarget = 30.0f;
     bool isSetup = false;
     vk::Ref<PlayerCharacter> character;
     ItemEnums::ArcadePowerType powerType = ItemEnums::ArcadePowerType::NONE;
@@ -21,8 +23,14 @@ public:
     bool isBlinking = false;
     float blinkTimer = 0.0f;
 
+    void update() override;
+
     void init(ItemEnums::ArcadePowerType powerType, float duration, PlayerCharacter& character,
               vk::GameObject* powerGameObject);
     void resetDuration();
     void toggleBlink();
+
+    // The effect blinks through the power's last seconds, flipping this often.
+    static constexpr float kBlinkSeconds = 3.0f;
+    static constexpr float kBlinkInterval = 0.25f;
 };

@@ -1,6 +1,4 @@
 // The effect objects on a character that show which powers and abilities run.
-// For now its fields (which the level's warm-up reaches); it grows with the
-// powers work.
 #pragma once
 
 #include "combat/ItemEnums.h"

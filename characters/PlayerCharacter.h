@@ -218,6 +218,8 @@ public:
     bool POWER_autoAim = false;
     bool POWER_goThroughBullets = false;
     float powerDuration = 0.0f;
+    // Arcade powers picked up in this life of the character, for the run report.
+    int32_t powersTaken = 0;
 
     // Enemy behaviour.
     bool attackTarget = false;  // alerted

@@ -1,4 +1,4 @@
-// Stand-ins for the character's powers and engine sound until their own
+// Stand-ins for the character's driving and engine sound until their own
 // work lands: each keeps its own
 // flags tidy (a reset resets, a stop stops) and otherwise only logs at debug
 // level, so that the set-up and the frame update can call them today.
@@ -12,16 +12,6 @@ namespace {
 void later(const char* what) { vk::log::debug("character: {} is not built yet", what); }
 
 }  // namespace
-
-// Arcade powers and item effects.
-void PlayerCharacter::activateItem(ItemEnums::ItemType itemType, int32_t) {
-    if (itemType != ItemEnums::ItemType::NONE) later("activateItem");
-}
-void PlayerCharacter::activateArcadePower(ItemEnums::ArcadePowerType) { later("activateArcadePower"); }
-void PlayerCharacter::beginArcadePower(ItemEnums::ArcadePowerType, float) { later("beginArcadePower"); }
-void PlayerCharacter::endArcadePower(CharacterPower&, bool) { later("endArcadePower"); }
-void PlayerCharacter::resetArcadePower(ItemEnums::ArcadePowerType) { later("resetArcadePower"); }
-void PlayerCharacter::increaseHealth(float) { later("increaseHealth"); }
 
 // Driving and engine sound.
 void PlayerCharacter::enterVehicle(bool) { later("enterVehicle"); }

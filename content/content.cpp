@@ -2,6 +2,7 @@
 
 #include "content/prefabs/bullet_prefabs.h"
 #include "content/prefabs/hazard_prefabs.h"
+#include "content/prefabs/item_prefabs.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/prefabs/score_prefabs.h"
@@ -23,6 +24,7 @@ void registerContent() {
     registerSandboxScene();
     registerLevelPrefabs();
     registerHazardPrefabs();
+    registerItemPrefabs();
     registerPlaceholderPrefabs();
     registerBulletPrefabs();
     registerScorePrefabs();

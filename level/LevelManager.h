@@ -192,6 +192,8 @@ public:
     vk::Vec3 lastCameraVelocity{0.0f};
     float lowestTopScore = 0.0f;
     bool createLinesPending = false;
+    // Crate call-ins of this level, for the run report.
+    int32_t cratesCalled = 0;
 
     // Kept in the record; no behaviour hangs on them (enemyDodgedRight only
     // alternates the side enemies step aside to).
@@ -318,7 +320,15 @@ public:
                    ItemEnums::ArcadePowerType powerType, const vk::Vec3& position, bool isSecret);
     void spawnCoin(const vk::Vec3& pt, bool instant);
     void spawnCrates(int32_t numCrates);
+    // One crate near the player, at least a unit from the crates of the same
+    // call-in (`positions`); it breaks at once and drops its item. Returns
+    // where it stood.
+    vk::Vec3 spawnCrate(const std::vector<vk::Vec3>& positions, ItemEnums::ItemType itemType,
+                        ItemEnums::ArcadePowerType powerType, float minDist, float maxDist);
     void crateSpawningReady();
+    // Campaign levels and tutorials count their secret item spawners at
+    // level initialisation; coins found in an earlier run count as found.
+    void setupSecrets();
     void setupHazardSpawns();
     void spawnHazards();
     void spawnBarrel(const vk::Vec3& pt);
@@ -394,6 +404,23 @@ public:
     std::vector<int> recordCampaignVictory();
     void recordCampaignDefeat();
 };
+
+// A loose coin's worth and size by its tier (1 to 4): most coins are worth 1,
+// one in two hundred is worth 10 and drawn five times the size.
+struct CoinTier {
+    int32_t value;
+    float scaling;
+};
+CoinTier coinTier(int tier);
+// The tier thresholds (out of 10000) of a coin's draw.
+inline constexpr int kCoinTierChances[] = {50, 500, 2000};
+// How near and how far from the player crates land: further in tank play,
+// where the vehicle is wider and quicker.
+struct CrateDistances {
+    float minDist;
+    float maxDist;
+};
+CrateDistances crateDistances(LevelManager::ArcadeTypes arcadeType);
 
 // Enumeration value names as the game writes them in paths and messages.
 std::string_view enumName(LevelManager::ArcadeTypes t);

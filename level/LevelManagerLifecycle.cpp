@@ -510,6 +510,7 @@ void LevelManager::initLevel() {
             }
         }
         if (isTutorial) setEnemyIgnorePlayer(true);
+        setupSecrets();
     }
 
     std::string id;

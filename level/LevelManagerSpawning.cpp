@@ -295,17 +295,19 @@ vk::Vec3 LevelManager::getSpawnPoint(float minDist, float maxDist, const std::ve
     vk::Vec3 p(0.0f);
     for (int attempt = 0; attempt < 2000; ++attempt) {
         p = getRandomPlanetSpawn(*planet);
-        if (detectSpawnCollisions(p, ignoreObstacles, scaling)) continue;
-        bool nearInvalid = false;
-        if (invalidPoints)
-            for (const vk::Vec3& q : *invalidPoints)
-                if (glm::distance(p, q) < scaling) nearInvalid = true;
-        if (nearInvalid) continue;
+        // Every test must pass, so the cheap ones go first: the physics
+        // queries only run for a point at the right distance.
         if (ball) {
             const float d = glm::distance(p, ball->position());
             if (d < minDist) continue;
             if (maxDist != -1.0f && d > maxDist) continue;
         }
+        bool nearInvalid = false;
+        if (invalidPoints)
+            for (const vk::Vec3& q : *invalidPoints)
+                if (glm::distance(p, q) < scaling) nearInvalid = true;
+        if (nearInvalid) continue;
+        if (detectSpawnCollisions(p, ignoreObstacles, scaling)) continue;
         return p;
     }
     vk::log::error("ERROR POS SPAWN");
@@ -322,11 +324,11 @@ SpawnPoint* LevelManager::getSpawnPoint(int32_t id) const {
 bool LevelManager::detectSpawnCollisions(const vk::Vec3& pt, bool ignoreObstacles, float scaling) {
     vk::QueryFilter bodies;
     bodies.layerMask = vk::layers::kBodyHitboxesMask;
-    if (!vk::Physics::overlapSphere(pt, scaling, bodies).empty()) return true;
+    if (vk::Physics::checkSphere(pt, scaling, bodies)) return true;
     if (ignoreObstacles) return false;
     vk::QueryFilter obstacles;
     obstacles.layerMask = vk::layers::mask(vk::layers::kObstacles);
-    return !vk::Physics::overlapSphere(pt, scaling, obstacles).empty();
+    return vk::Physics::checkSphere(pt, scaling, obstacles);
 }
 
 vk::Vec3 LevelManager::getRandomPlanetSpawn(Magnet& planet) {

@@ -1,5 +1,5 @@
-// The level controller's topics that grow with later work (drops,
-// objectives, boarding, effects). Each does the least
+// The level controller's topics that grow with later work (objectives,
+// boarding, effects). Each does the least
 // that keeps a level running: it says what was asked at debug level and
 // changes nothing, except where a flag would otherwise ask again every frame.
 #include "audio/AudioManager.h"
@@ -12,17 +12,6 @@
 #include "platform/core/transform.h"
 #include "platform/log.h"
 
-// Items, crates, coins and hazards.
-void LevelManager::spawnItem(ItemEnums::ItemType /*itemType*/, PlayerCharacter::HumanWeapons /*weaponType*/,
-                             ItemEnums::ArcadePowerType /*powerType*/, const vk::Vec3& /*position*/,
-                             bool /*isSecret*/) {}
-void LevelManager::spawnCoin(const vk::Vec3& /*pt*/, bool /*instant*/) {}
-void LevelManager::spawnCrates(int32_t /*numCrates*/) {}
-void LevelManager::crateSpawningReady() {}
-void LevelManager::setupHazardSpawns() {}
-void LevelManager::spawnHazards() {}
-void LevelManager::spawnBarrel(const vk::Vec3& /*pt*/) {}
-void LevelManager::spawnMine(const vk::Vec3& /*pt*/) {}
 
 // Objectives, alarms and stealth.
 void LevelManager::increaseMainObjective() { numMainObjectiveCompleted += 1.0f; }

@@ -23,6 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/world_text.h"
+#include "ui/TargetCircle.h"
 #include "visuals/ExplosionEffect.h"
 
 namespace {
@@ -64,7 +65,6 @@ struct Palette {
     Color barrel = hexColor(0xc8382e);
     Color barrelBand = hexColor(0x3b3b3f);
     Color pad = hexColor(0xd9c58f);
-    Color padRing = hexColor(0x3f8fd8);
 };
 const Palette kPal;
 
@@ -377,8 +377,15 @@ vk::GameObject* buildRoundTree(vk::Scene& scene) {
 vk::GameObject* buildCrateArea(vk::Scene& scene) {
     vk::GameObject& root = scene.createObject("CrateSpawningArea");
     root.setLayer(vk::layers::kIgnoreRaycast);
-    part(root, "Ring", cached("area.ring", [] { return vk::meshkit::cylinder(1.25f, 0.05f, 16, {kPal.padRing}); }),
-         {0.0f, 0.01f, 0.0f});
+    // The ring takes the colour of the area's state: blue while it can be
+    // used, green while the player stands in it, plain while it rests.
+    vk::GameObject& ring = part(root, "Ring", cached("area.ring", [] { return vk::meshkit::cylinder(1.25f, 0.05f, 16); }),
+                                {0.0f, 0.01f, 0.0f});
+    auto* ringRenderer = ring.getComponent<vk::MeshRenderer>();
+    auto* circle = ring.addComponent<TargetCircle>();
+    circle->useDefaultMaterials();
+    circle->renderer = ringRenderer;
+    ringRenderer->setSharedMaterial(circle->material_blue);
     part(root, "Pad", cached("area.pad", [] { return vk::meshkit::cylinder(1.05f, 0.07f, 16, {kPal.pad}); }),
          {0.0f, 0.02f, 0.0f});
     vk::GameObject& icon = part(root, "ItemGraphics", cached("area.icon", [] {
@@ -417,7 +424,11 @@ vk::GameObject* buildCrateArea(vk::Scene& scene) {
     zone->setSize({2.4f, 1.6f, 2.4f});
     zone->setCenter({0.0f, 0.8f, 0.0f});
     zone->setIsTrigger(true);
-    root.addComponent<CrateSpawningArea>();
+    auto* area = root.addComponent<CrateSpawningArea>();
+    area->timerText = text;
+    area->targetCircle = circle;
+    area->itemGraphics = icon;
+    area->smoke = ps;
     return &root;
 }
 

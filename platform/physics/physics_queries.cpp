@@ -198,7 +198,11 @@ public:
                      std::vector<std::pair<int, float>>& out)
         : w_(w), filter_(f), probe_(probe), center_(c), out_(out) {}
 
+    // With firstOnly, the search stops asking once one collider is found.
+    bool firstOnly = false;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (firstOnly && !out_.empty()) return false;
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // A static collider's own object carries no body (user index 2 is -1).
         if (filter_.bodiesOnly && obj->getUserIndex2() < 0) return false;
@@ -258,7 +262,7 @@ bool PhysicsWorldImpl::accepts(int slot, const QueryFilter& filter) const {
 }
 
 void PhysicsWorldImpl::overlapping(const Vec3& center, float radius, const QueryFilter& filter,
-                                   std::vector<std::pair<int, float>>& out) {
+                                   std::vector<std::pair<int, float>>& out, bool firstOnly) {
     out.clear();
     if (!(radius >= 0.0f)) return;
     btSphereShape sphere(std::max(radius, 1e-4f));
@@ -266,6 +270,7 @@ void PhysicsWorldImpl::overlapping(const Vec3& center, float radius, const Query
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
     OverlapCollector cb(*this, filter, &probe, toBt(center), out);
+    cb.firstOnly = firstOnly;
     if (filter.bodiesOnly) {
         // Scenery is most of the world and bodies are few: test the bodies'
         // objects (user index 2 set) whose broadphase bounds meet the probe's,
@@ -281,6 +286,7 @@ void PhysicsWorldImpl::overlapping(const Vec3& center, float radius, const Query
             const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
             if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, bounds)) continue;
             world.contactPairTest(&probe, o, cb);
+            if (firstOnly && !out.empty()) break;
         }
     } else {
         world.contactTest(&probe, cb);
@@ -404,6 +410,13 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
 }
 
 bool PhysicsWorld::checkSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+    PhysicsWorldImpl& w = *impl_;
+    w.flushIfAllowed();
+    std::vector<std::pair<int, float>> found;
+    w.overlapping(center, radius, filter, found, true);
+    if (found.empty()) return false;
+    if (w.colliderAt(found.front().first)) return true;
+    // The one found has no collider to name: ask again for all of them.
     return !overlapSphere(center, radius, filter).empty();
 }
 

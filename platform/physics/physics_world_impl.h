@@ -260,7 +260,8 @@ struct PhysicsWorldImpl {
     bool accepts(int slot, const QueryFilter& filter) const;
     // Colliders overlapping a sphere, with the distance from its centre to the nearest touching point.
     void overlapping(const Vec3& center, float radius, const QueryFilter& filter,
-                     std::vector<std::pair<int, float>>& out);
+                     std::vector<std::pair<int, float>>& out,
+                     bool firstOnly = false);
 };
 
 }  // namespace vk

@@ -1,0 +1,1 @@
+#include "combat/ItemHitbox.h"  // first and alone: the header must compile by itself
