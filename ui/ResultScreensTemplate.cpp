@@ -168,6 +168,8 @@ DefeatScreen& buildDefeatScreen(vk::Scene& s, GameObject& hud, const std::string
                                st::kPanelStrong);
     d->levelSelectBtn = &button(s, root, "LevelSelectBtn", {260.0f, buttonsY}, {220.0f, 64.0f}, "MISSIONS",
                                 st::kPanelStrong);
+    // Each screen starts with its own parts; the HUD sets the arcade one up again at a defeat.
+    d->setup(arcade);
     return *d;
 }
 
@@ -235,6 +237,7 @@ UpgradesPanel& buildUpgradesPanel(vk::Scene& s, GameObject& hud) {
                                  st::kSkyBlue, panel->valueTextShadow, TextAnchor::MiddleLeft);
     GameObject& buy = st::element(s, upgrade, "UpgradeBtn", {1.0f, 0.5f}, kCentre, {-190.0f, 0.0f}, {280.0f, 96.0f});
     auto* btn = buy.addComponent<UpgradeBtn>();
+    panel->upgradeBtn = btn;
     btn->bgImage = &st::image(buy, st::kBluishGreen);
     btn->colorEnabled = st::kBluishGreen;
     btn->colorDisabled = {0.32f, 0.34f, 0.36f, 1.0f};
