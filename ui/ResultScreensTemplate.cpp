@@ -38,6 +38,8 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Color kDim{0.8f, 0.8f, 0.78f, 1.0f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.8f};
+// The third button of a row: lighter than the sheet, quieter than the two main ones.
+constexpr Color kSecondary{0.30f, 0.33f, 0.38f, 1.0f};
 
 vk::ui::Text& label(vk::Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                     const std::string& text, float fontSize, Color colour = st::kLight,
@@ -165,9 +167,9 @@ DefeatScreen& buildDefeatScreen(vk::Scene& s, GameObject& hud, const std::string
     d->retryBtn = &button(s, root, "RetryBtn", {-260.0f, buttonsY}, {220.0f, 64.0f}, "RETRY", st::kBluishGreen);
     d->menuBtn = &button(s, root, "MenuBtn", {0.0f, buttonsY}, {220.0f, 64.0f}, "MENU", st::kBlue);
     d->highscoresBtn = &button(s, root, "HighscoresBtn", {260.0f, buttonsY}, {220.0f, 64.0f}, "HIGH SCORES",
-                               st::kPanelStrong);
+                               kSecondary);
     d->levelSelectBtn = &button(s, root, "LevelSelectBtn", {260.0f, buttonsY}, {220.0f, 64.0f}, "MISSIONS",
-                                st::kPanelStrong);
+                                kSecondary);
     // Each screen starts with its own parts; the HUD sets the arcade one up again at a defeat.
     d->setup(arcade);
     return *d;
@@ -187,7 +189,7 @@ VictoryScreen& buildVictoryScreen(vk::Scene& s, GameObject& hud) {
     v->box3 = &questBox(s, root, 3, {360.0f, -20.0f});
     v->retryBtn = &button(s, root, "RetryBtn", {-250.0f, -170.0f}, {220.0f, 64.0f}, "RETRY", st::kBlue);
     v->levelSelectBtn = &button(s, root, "LevelSelectBtn", {0.0f, -170.0f}, {220.0f, 64.0f}, "LEVELS",
-                                st::kPanelStrong);
+                                kSecondary);
     v->nextBtn = &button(s, root, "NextBtn", {250.0f, -170.0f}, {220.0f, 64.0f}, "NEXT", st::kBluishGreen);
     return *v;
 }
