@@ -1,4 +1,5 @@
-// A yes / no box; yes runs the event preset in the scene.
+// A yes / no box; yes runs the event preset in the scene. Every button
+// closes it.
 #pragma once
 
 #include <string>
@@ -27,4 +28,8 @@ public:
     void yesPressed();
     void noPressed();
     void exit();
+
+private:
+    // A second press before the box is gone at the frame's end counts once.
+    bool closed = false;
 };

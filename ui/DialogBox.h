@@ -1,5 +1,6 @@
 // The small box over any screen: the pause box, the daily award and notices.
-// Closing it lets time run again in a level.
+// Closing it lets time run again in a level. The award box pays the bonus of
+// the coin upgrade on top of the award's coins.
 #pragma once
 
 #include <string>
@@ -35,4 +36,13 @@ public:
     void init(const std::string& headerText, const std::string& text, vk::GameObject* targetUI);
     void initAward(int numCoins, bool playSound, vk::GameObject* targetUI);
     void exit();
+
+    // The coin-upgrade bonus on an award of numCoins.
+    float awardBonus(int numCoins);
+    // Creates "prefabs/UI/AwardBox" and fills it for the award; the box shows
+    // targetUI again when it closes. Null (logged) without the template.
+    static DialogBox* openAward(int numCoins, vk::GameObject* targetUI);
+
+private:
+    bool awardPaid = false;
 };

@@ -327,50 +327,6 @@ CrateSpawningBar& buildCrateBar(Builder& b, GameObject& hud) {
     return *bar;
 }
 
-// A result screen: a dark sheet with a header and its buttons, faded in by initGameOver.
-GameObject& resultSheet(Builder& b, GameObject& hud, const std::string& name, const std::string& header,
-                        Color headerColour) {
-    GameObject& root = st::fill(b.s, hud, name);
-    st::image(root, {0.02f, 0.03f, 0.05f, 0.78f});
-    root.addComponent<vk::ui::CanvasGroup>();
-    GameObject& title = b.at(root, "Header", kCentre, kCentre, {0.0f, 150.0f}, {800.0f, 90.0f});
-    st::text(title, header, 72.0f, TextAnchor::MiddleCenter, headerColour);
-    return root;
-}
-
-DefeatScreen& buildDefeat(Builder& b, GameObject& hud, const std::string& name) {
-    GameObject& root = resultSheet(b, hud, name, "DEFEAT", st::kVermillion);
-    auto* d = root.addComponent<DefeatScreen>();
-    GameObject& score = b.at(root, "ArcadeText", kCentre, kCentre, {0.0f, 60.0f}, {600.0f, 70.0f});
-    d->arcadeText = &st::text(score, "0", 56.0f, TextAnchor::MiddleCenter);
-    GameObject& best = b.at(root, "ArcadeRecordText", kCentre, kCentre, {0.0f, 5.0f}, {600.0f, 40.0f});
-    d->arcadeRecordText = &st::text(best, "", 24.0f, TextAnchor::MiddleCenter, {0.8f, 0.8f, 0.78f, 1.0f});
-    GameObject& levels = b.at(root, "LevelsText", kCentre, kCentre, {0.0f, 40.0f}, {600.0f, 40.0f});
-    d->levelsText = &st::text(levels, "MISSION FAILED", 28.0f, TextAnchor::MiddleCenter);
-    d->retryBtn = &b.wideButton(root, "RetryBtn", kCentre, {-170.0f, -90.0f}, {220.0f, 64.0f}, "RETRY", st::kBluishGreen);
-    d->menuBtn = &b.wideButton(root, "MenuBtn", kCentre, {170.0f, -90.0f}, {220.0f, 64.0f}, "MENU", st::kBlue);
-    d->highscoresBtn = &b.wideButton(root, "HighscoresBtn", kCentre, {0.0f, -175.0f}, {300.0f, 56.0f},
-                                     "HIGH SCORES", st::kPanelStrong);
-    d->levelSelectBtn = &b.wideButton(root, "LevelSelectBtn", kCentre, {0.0f, -175.0f}, {300.0f, 56.0f},
-                                      "MISSIONS", st::kPanelStrong);
-    return *d;
-}
-
-VictoryScreen& buildVictory(Builder& b, GameObject& hud) {
-    GameObject& root = resultSheet(b, hud, "VictoryScreen", "VICTORY", st::kBluishGreen);
-    auto* v = root.addComponent<VictoryScreen>();
-    GameObject& clock = b.at(root, "ClockText", kCentre, kCentre, {0.0f, 60.0f}, {600.0f, 60.0f});
-    v->clockText = &st::text(clock, "", 44.0f, TextAnchor::MiddleCenter);
-    GameObject& secrets = b.at(root, "Secrets", kCentre, kCentre, {0.0f, 10.0f}, {600.0f, 36.0f});
-    v->secretsObject = &secrets;
-    v->secretsText = &st::text(secrets, "", 22.0f, TextAnchor::MiddleCenter);
-    v->retryBtn = &b.wideButton(root, "RetryBtn", kCentre, {-250.0f, -90.0f}, {220.0f, 64.0f}, "RETRY", st::kBlue);
-    v->levelSelectBtn = &b.wideButton(root, "LevelSelectBtn", kCentre, {0.0f, -90.0f}, {220.0f, 64.0f}, "LEVELS",
-                                      st::kPanelStrong);
-    v->nextBtn = &b.wideButton(root, "NextBtn", kCentre, {250.0f, -90.0f}, {220.0f, 64.0f}, "NEXT", st::kBluishGreen);
-    return *v;
-}
-
 TutorialStep& buildTutorialStep(Builder& b, GameObject& hud) {
     GameObject& root = b.panel(hud, "TutorialStep", kTop, {0.5f, 1.0f}, {0.0f, -120.0f}, {620.0f, 150.0f},
                                st::kPanelStrong);
@@ -405,6 +361,10 @@ TutorialAbility& buildMarker(Builder& b, GameObject& hud, const std::string& nam
 void registerHudTemplates() {
     vk::Resources::registerTemplate("prefabs/UI/LoadingScreen", buildLoadingScreen);
     vk::Resources::registerTemplate("prefabs/UI/PauseBox", buildPauseBox);
+    vk::Resources::registerTemplate("prefabs/UI/DialogBox", buildDialogBox);
+    vk::Resources::registerTemplate("prefabs/UI/AwardBox", buildAwardBox);
+    vk::Resources::registerTemplate("prefabs/UI/ConfirmBox", buildConfirmBox);
+    vk::Resources::registerTemplate("prefabs/UI/HighscoresStandin", buildHighscoresStandin);
 }
 
 UI_game* buildLevelHud(vk::Scene& scene, const StickAdder& addStick) {
@@ -483,18 +443,10 @@ UI_game* buildLevelHud(vk::Scene& scene, const StickAdder& addStick) {
     st::text(upgradeHint, "SPEND YOUR COINS ON UPGRADES", 22.0f, TextAnchor::MiddleCenter, st::kYellow);
     game->tutorialUpgrade = &upgradeHint;
 
-    game->victoryScreen = &buildVictory(b, hud);
-    game->defeatScreen = &buildDefeat(b, hud, "DefeatScreen");
-    game->defeatScreenArcade = &buildDefeat(b, hud, "DefeatScreenArcade");
-
-    GameObject& upgrades = st::fill(scene, hud, "UpgradesPanel");
-    auto* panel = upgrades.addComponent<UpgradesPanel>();
-    GameObject& upgradesOverlay = st::fill(scene, upgrades, "Overlay");
-    st::image(upgradesOverlay, {0.0f, 0.0f, 0.0f, 0.5f}).raycastTarget = false;
-    upgradesOverlay.setActive(false);
-    panel->overlay = &upgradesOverlay;
-    upgrades.setActive(false);
-    game->upgradesPanel = panel;
+    game->victoryScreen = &buildVictoryScreen(scene, hud);
+    game->defeatScreen = &buildDefeatScreen(scene, hud, "DefeatScreen", false);
+    game->defeatScreenArcade = &buildDefeatScreen(scene, hud, "DefeatScreenArcade", true);
+    game->upgradesPanel = &buildUpgradesPanel(scene, hud);
 
     // Hidden until initGame decides; the level controller calls it at level start.
     for (GameObject* hidden : {&overlay, &coins, game->joystick1Arrow.get(), game->joystick2Arrow.get(),

@@ -8,20 +8,24 @@
 // rules, hearts under campaign rules), ammunition, score, difficulty, the
 // level clock, the feedback line, the crate bar, the three power buttons,
 // the small retry / close / high-score buttons, the end-level button, the
-// tutorial step box and markers, the darkening overlay and the result
-// screens. Everything is wired into the UI_game it returns, whose initGame
+// tutorial step box and markers, the darkening overlay, the result
+// screens and the upgrades panel. Everything is wired into the UI_game it returns, whose initGame
 // then hides what the level's rules do not use.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace vk {
 class GameObject;
 class Scene;
 }  // namespace vk
 
+class DefeatScreen;
 class Joystick;
 class UI_game;
+class UpgradesPanel;
+class VictoryScreen;
 
 namespace ui {
 
@@ -39,8 +43,23 @@ vk::GameObject* buildLoadingScreen(vk::Scene& scene);
 // continue button and a close cross; both buttons close it.
 vk::GameObject* buildPauseBox(vk::Scene& scene);
 
-// Registers the two templates above under their paths (buildLevelHud does
-// it when the pause box is not registered yet).
+// The result screens on the HUD canvas `hud`: the victory screen, a defeat
+// screen (the arcade one leaves the lower half to the upgrades panel) and
+// the upgrades panel with the dim behind it. Each starts hidden.
+VictoryScreen& buildVictoryScreen(vk::Scene& scene, vk::GameObject& hud);
+DefeatScreen& buildDefeatScreen(vk::Scene& scene, vk::GameObject& hud, const std::string& name, bool arcade);
+UpgradesPanel& buildUpgradesPanel(vk::Scene& scene, vk::GameObject& hud);
+
+// "prefabs/UI/DialogBox" (a notice with OK), "prefabs/UI/AwardBox" (the
+// daily award), "prefabs/UI/ConfirmBox" (yes / no) and
+// "prefabs/UI/HighscoresStandin" (the leaderboard screen's stand-in).
+vk::GameObject* buildDialogBox(vk::Scene& scene);
+vk::GameObject* buildAwardBox(vk::Scene& scene);
+vk::GameObject* buildConfirmBox(vk::Scene& scene);
+vk::GameObject* buildHighscoresStandin(vk::Scene& scene);
+
+// Registers the templates above under their paths (buildLevelHud does it
+// when the pause box is not registered yet).
 void registerHudTemplates();
 
 }  // namespace ui

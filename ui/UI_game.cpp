@@ -226,7 +226,7 @@ void UI_game::initGameOver(bool isVictory, const LevelFacts& level) {
     } else if (level.arcadeRules) {
         DefeatScreen* d = defeatScreenArcade.get();
         if (d) screen = &d->gameObject();
-        show(upgradesPanel, true);
+        if (UpgradesPanel* u = upgradesPanel.get()) u->show();
         if (GameManager::playerData && !GameManager::playerData->TutorialsData.upgradeTutorialCompleted) {
             GameManager::playerData->TutorialsData.upgradeTutorialCompleted = true;
             GameManager::Save();

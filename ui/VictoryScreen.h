@@ -1,5 +1,6 @@
-// The victory screen with its three objective boxes. For now its fields and
-// operations; the reveal of new objectives grows with the results work.
+// The victory screen: the finishing time, the secrets found, the stars and
+// three objective boxes. Objectives met for the first time pay their coins
+// and get their check marks a moment after the screen appears.
 #pragma once
 
 #include <vector>

@@ -51,7 +51,8 @@ void addRecoveryNotice(vk::Scene& scene) {
 }  // namespace
 
 void registerStartupScenes() {
-    vk::Resources::registerTemplate("prefabs/UI/LoadingScreen", buildLoadingScreen);
+    // The loading screen and the boxes any scene may open (pause, award, notices).
+    ui::registerHudTemplates();
 
     vk::SceneManager::registerScene(kSplashScene, [](vk::Scene& scene) {
         if (!AudioManager::instance.get()) scene.createObject("AudioManager").addComponent<AudioManager>();

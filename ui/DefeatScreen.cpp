@@ -1,9 +1,11 @@
 // The defeat screen's one rule: which buttons and texts belong to arcade
-// play and which to the campaign. Its layout grows with the results work.
+// play and which to the campaign. The buttons themselves are wired by the
+// level controller.
+#include "ui/DefeatScreen.h"
+
 #include "platform/core/gameobject.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "ui/DefeatScreen.h"
 
 namespace {
 
