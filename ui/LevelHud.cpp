@@ -364,7 +364,6 @@ void registerHudTemplates() {
     vk::Resources::registerTemplate("prefabs/UI/DialogBox", buildDialogBox);
     vk::Resources::registerTemplate("prefabs/UI/AwardBox", buildAwardBox);
     vk::Resources::registerTemplate("prefabs/UI/ConfirmBox", buildConfirmBox);
-    vk::Resources::registerTemplate("prefabs/UI/HighscoresStandin", buildHighscoresStandin);
 }
 
 UI_game* buildLevelHud(vk::Scene& scene, const StickAdder& addStick) {

@@ -51,12 +51,10 @@ DefeatScreen& buildDefeatScreen(vk::Scene& scene, vk::GameObject& hud, const std
 UpgradesPanel& buildUpgradesPanel(vk::Scene& scene, vk::GameObject& hud);
 
 // "prefabs/UI/DialogBox" (a notice with OK), "prefabs/UI/AwardBox" (the
-// daily award), "prefabs/UI/ConfirmBox" (yes / no) and
-// "prefabs/UI/HighscoresStandin" (the leaderboard screen's stand-in).
+// daily award) and "prefabs/UI/ConfirmBox" (yes / no).
 vk::GameObject* buildDialogBox(vk::Scene& scene);
 vk::GameObject* buildAwardBox(vk::Scene& scene);
 vk::GameObject* buildConfirmBox(vk::Scene& scene);
-vk::GameObject* buildHighscoresStandin(vk::Scene& scene);
 
 // Registers the templates above under their paths (buildLevelHud does it
 // when the pause box is not registered yet).

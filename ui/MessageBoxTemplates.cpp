@@ -12,7 +12,6 @@
 #include "platform/ui/text.h"
 #include "ui/ConfirmBox.h"
 #include "ui/DialogBox.h"
-#include "ui/HighscoresStandinScreen.h"
 #include "ui/HudStyle.h"
 #include "ui/LevelHud.h"
 
@@ -97,21 +96,6 @@ vk::GameObject* buildConfirmBox(vk::Scene& scene) {
     box->noBtn = &st::captionButton(scene, panel, "NoBtn", {0.5f, 0.0f}, {140.0f, 62.0f}, {220.0f, 70.0f}, "NO",
                                     st::kBlue, vk::ImageStore::kWhite);
     box->exitBtn = &closeCross(scene, panel);
-    return &root;
-}
-
-vk::GameObject* buildHighscoresStandin(vk::Scene& scene) {
-    vk::Scene::BuildScope scope(scene);
-    GameObject& root = st::screenCanvas(scene, "HighscoresStandin", 40);
-    root.addComponent<vk::ui::CanvasGroup>();
-    auto* screen = root.addComponent<HighscoresStandinScreen>();
-    GameObject& panel = boxPanel(scene, root, {760.0f, 480.0f});
-    screen->titleText = &line(scene, panel, "TopText", {0.0f, 180.0f}, {700.0f, 70.0f}, 52.0f, st::kYellow,
-                              "LEADERBOARD");
-    screen->messageText = &line(scene, panel, "Text", {0.0f, 20.0f}, {680.0f, 160.0f}, 28.0f, st::kLight,
-                                "THE LEADERBOARD OPENS HERE SOON");
-    screen->closeBtn = &st::captionButton(scene, panel, "ExitBtn", {0.5f, 0.0f}, {0.0f, 70.0f}, {260.0f, 70.0f},
-                                          "CLOSE", st::kBlue, vk::ImageStore::kWhite);
     return &root;
 }
 

@@ -14,7 +14,6 @@
 #include "platform/ui/text.h"
 #include "ui/ConfirmBox.h"
 #include "ui/DialogBox.h"
-#include "ui/HighscoresStandinScreen.h"
 
 namespace {
 
@@ -190,25 +189,3 @@ TEST_F(MessageBoxes, YesTwiceBeforeTheBoxIsGoneConfirmsOnce) {
     EXPECT_EQ(confirmed, 1);
 }
 
-TEST_F(MessageBoxes, TheLeaderboardStandInGivesBackTheHudAndTheClock) {
-    hud->initGame(arcade());
-    frames(1);
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE("opened " + std::to_string(round) + " times");
-        ASSERT_FALSE(HighscoresStandinScreen::isOpen());
-        HighscoresStandinScreen* screen = HighscoresStandinScreen::open(&hud->gameObject());
-        ASSERT_TRUE(screen);
-        EXPECT_TRUE(HighscoresStandinScreen::isOpen());
-        EXPECT_FALSE(hud->gameObject().activeSelf()) << "the HUD shows under the list";
-        EXPECT_FLOAT_EQ(vk::Time::timeScale(), 0.0f);
-        EXPECT_EQ(textOf(screen->titleText), "LEADERBOARD");
-        frames(2);
-        vk::Ref<HighscoresStandinScreen> ref = screen;
-        click(*screen->closeBtn.get());
-        frames(1);
-        EXPECT_FALSE(ref.get());
-        EXPECT_FALSE(HighscoresStandinScreen::isOpen());
-        EXPECT_TRUE(hud->gameObject().activeSelf());
-        EXPECT_FLOAT_EQ(vk::Time::timeScale(), 1.0f);
-    }
-}
