@@ -3,8 +3,22 @@
 // still kills its character.
 #include "combat/Vehicle.h"
 
+#include <atomic>
+
 #include "characters/PlayerCharacter.h"
 #include "platform/log.h"
+
+namespace {
+
+std::atomic<int> liveVehicles{0};
+
+}  // namespace
+
+Vehicle::Vehicle() { ++liveVehicles; }
+
+Vehicle::~Vehicle() { --liveVehicles; }
+
+int Vehicle::count() { return liveVehicles.load(); }
 
 void Vehicle::setup(PlayerCharacter& /*character*/) { vk::log::debug("vehicle: setup is not built yet"); }
 
