@@ -202,7 +202,9 @@ void Movement::update() {
         return;
     }
     if (!GameManager::isMobile && desktopModes(*m)) return;
-    updatePlayerScreenPosition(*m, *body);
+    // Only the mouse aims from the soldier's place on screen, and a mouse,
+    // once seen, stays: without one nothing reads it.
+    if (Input::mousePresent()) updatePlayerScreenPosition(*m, *body);
 
     ::UI_game* hud = m->UI_game.get();
     Joystick* moveStick = joystick.get();

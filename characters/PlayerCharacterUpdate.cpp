@@ -270,6 +270,12 @@ void PlayerCharacter::update() {
 }
 
 void PlayerCharacter::findBoardableVehicle(LevelManager& m) {
+    // Only a character with a vehicle part qualifies; with none anywhere
+    // (every level without vehicles) the sphere query would find nothing.
+    if (Vehicle::count() == 0) {
+        m.vehicleOutOfRange();
+        return;
+    }
     const vk::Vec3 pos = physicsPosition(*this);
     PlayerCharacter* found = nullptr;
     for (vk::Collider* c : vk::Physics::overlapSphere(pos, kVehicleReach)) {

@@ -1,5 +1,9 @@
 #include "combat/HumanAnimator.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "level/LevelManager.h"
 #include "planets/GravityObject.h"
 #include "platform/anim/animator.h"
@@ -27,6 +31,9 @@ constexpr vk::AnimatorId kDeathId = vk::animatorId(HumanAnimator::kDeath);
 constexpr int kThrowPose = 10;
 constexpr float kSinkDelay = 2.25f;
 constexpr float kSinkSpeed = 0.75f;
+
+bool sameBits(const vk::Quat& a, const vk::Quat& b) { return std::memcmp(&a, &b, sizeof(vk::Quat)) == 0; }
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 bool holdsLongGun(Weapons w) {
     return w == Weapons::ASSAULT_RIFLE || w == Weapons::RPG || w == Weapons::SNIPER || w == Weapons::MINI_GUN;
@@ -103,13 +110,26 @@ void HumanAnimator::setSpeed(float speed) {
     }
 
     bool twists = (isPlayer || isFollowingPlayer) && bodyTwist(currentWeapon) != 0.0f;
-    vk::Transform& t = transform();
-    vk::Vec3 e = t.localEulerAngles();
-    t.setLocalEulerAngles({e.x, twists ? bodyTwist(currentWeapon) : 0.0f, e.z});
+    applyTwist(twists ? bodyTwist(currentWeapon) : 0.0f);
     if (a) {
         a->setFloat(kHeadHorizontalId, twists ? -1.0f : 0.0f);
         lastAnimation = a->getInteger(kAnimationId);
     }
+}
+
+void HumanAnimator::applyTwist(float twist) {
+    // Called with every speed, every frame: when the figure still holds the
+    // turn the same twist gave it last time, working it out again through
+    // Euler angles would give that turn once more, bit for bit.
+    vk::Transform& t = transform();
+    const vk::Quat now = t.localRotation();
+    if (twistKnown_ && sameBits(now, twistFrom_) && sameBits(now, twistTo_) && sameBits(twist, twistAngle_)) return;
+    vk::Vec3 e = t.localEulerAngles();
+    t.setLocalEulerAngles({e.x, twist, e.z});
+    twistKnown_ = true;
+    twistAngle_ = twist;
+    twistFrom_ = now;
+    twistTo_ = t.localRotation();
 }
 
 void HumanAnimator::beginAttack() {

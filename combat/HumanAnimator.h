@@ -110,8 +110,17 @@ public:
 
 private:
     vk::Animator* anim() const;
+    // Turns the figure by `twist` about its up axis, keeping the rest of its turn.
+    void applyTwist(float twist);
     bool levelOver() const;
     float ownerScaling() const;
+
+    // The last twist worked out: the figure's turn before and after it. A
+    // figure that holds the turn it was given needs no new one.
+    bool twistKnown_ = false;
+    float twistAngle_ = 0.0f;
+    vk::Quat twistFrom_{1.0f, 0.0f, 0.0f, 0.0f};
+    vk::Quat twistTo_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 std::string_view enumName(HumanAnimator::IdleAnimations a);

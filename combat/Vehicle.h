@@ -35,6 +35,12 @@ public:
     std::shared_ptr<vk::AudioClip> idleSound;
     vk::Ref<Weapon> vehicleWeapon;
 
+    Vehicle();
+    ~Vehicle() override;
+    // Vehicle parts that exist now, in any scene: with none, no character
+    // can be boarded and the soldier need not look for one.
+    static int count();
+
     void setup(PlayerCharacter& character);
     void setDriver(bool hasDriver);
     void turnWheels(float value, float speed);

@@ -3,11 +3,25 @@
 // still kills its character.
 #include "combat/Vehicle.h"
 
+#include <atomic>
+
 #include "characters/PlayerCharacter.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/log.h"
+
+namespace {
+
+std::atomic<int> liveVehicles{0};
+
+}  // namespace
+
+Vehicle::Vehicle() { ++liveVehicles; }
+
+Vehicle::~Vehicle() { --liveVehicles; }
+
+int Vehicle::count() { return liveVehicles.load(); }
 
 void Vehicle::setup(PlayerCharacter& /*character*/) { vk::log::debug("vehicle: setup is not built yet"); }
 

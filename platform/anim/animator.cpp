@@ -1,7 +1,9 @@
 #include "platform/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/gameobject.h"
 #include "platform/core/time.h"
@@ -54,7 +56,26 @@ T load(const Values& values, int index, T V::*field) {
     return index >= 0 ? values[static_cast<size_t>(index)].*field : T{};
 }
 
-void applyMotion(const Controller::Motion& m, float normalizedTime, bool loop, Pose& out) {
+// A state whose clips hold one key per curve (or that has none) shows the
+// same pose at any time.
+bool stillState(const Controller::State& s) {
+    for (const Controller::Motion& m : s.motions) {
+        if (!m.clip) continue;
+        for (const JointCurves& jc : m.clip->joints())
+            if (jc.position.keyCount() > 1 || jc.rotation.keyCount() > 1 || jc.scale.keyCount() > 1) return false;
+    }
+    return true;
+}
+
+bool isBlend(const Controller::State& s) { return s.motions.size() >= 2 && s.blendParameter >= 0; }
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool sameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+
+// `mask`: an override layer's joint weights; its unmasked joints are left alone.
+void applyMotion(const Controller::Motion& m, float normalizedTime, bool loop, Pose& out,
+                 const std::vector<float>* mask) {
     const AnimationClip* clip = m.clip.get();
     if (!clip) return;
     const float length = clip->length();
@@ -63,7 +84,7 @@ void applyMotion(const Controller::Motion& m, float normalizedTime, bool loop, P
     const auto& curves = clip->joints();
     for (size_t k = 0; k < curves.size(); ++k) {
         int j = m.joints[k];
-        if (j < 0) continue;
+        if (j < 0 || (mask && (*mask)[static_cast<size_t>(j)] <= 0.0f)) continue;
         const JointCurves& jc = curves[k];
         JointPose& p = out[static_cast<size_t>(j)];
         if (!jc.position.empty()) p.position = jc.position.sample(t, length, loop);
@@ -118,6 +139,9 @@ void Animator::bind() {
     joints_.assign(n, Joint{});
     rest_.assign(n, JointPose{});
     accum_.assign(n, JointPose{});
+    handed_.assign(n, JointPose{});
+    written_.assign(n, JointPose{});
+    poseValid_ = false;
     for (size_t j = 0; j < n; ++j) {
         Transform* t = transform().find(paths[j]);
         if (!t) {
@@ -132,7 +156,28 @@ void Animator::bind() {
     for (size_t l = 0; l < layers_.size(); ++l) {
         LayerRun& run = layers_[l];
         run.mask.assign(n, 0.0f);
-        for (size_t j = 0; j < n; ++j) run.mask[j] = defs[l].mask.contains(paths[j]) ? 1.0f : 0.0f;
+        run.joints.clear();
+        for (size_t j = 0; j < n; ++j) {
+            if (!defs[l].mask.contains(paths[j])) continue;
+            run.mask[j] = 1.0f;
+            run.joints.push_back(static_cast<uint32_t>(j));
+        }
+        run.wholeFigure = run.joints.size() == n;
+        if (run.wholeFigure) run.joints.clear();
+        const auto& states = defs[l].states;
+        run.stillStates.assign(states.size(), 0);
+        for (size_t s = 0; s < states.size(); ++s) run.stillStates[s] = stillState(states[s]) ? 1 : 0;
+        run.anyStateTransitions.clear();
+        run.stateTransitions.assign(states.size(), {});
+        const auto& transitions = defs[l].transitions;
+        for (size_t t = 0; t < transitions.size(); ++t) {
+            const Controller::Transition& tr = transitions[t];
+            if (tr.to < 0) continue;
+            if (tr.from == Controller::kAnyState)
+                run.anyStateTransitions.push_back(static_cast<int>(t));
+            else if (tr.from >= 0 && static_cast<size_t>(tr.from) < states.size())
+                run.stateTransitions[static_cast<size_t>(tr.from)].push_back(static_cast<int>(t));
+        }
         run.source.assign(n, JointPose{});
         run.target.assign(n, JointPose{});
         run.scratch.assign(n, JointPose{});
@@ -362,6 +407,7 @@ void Animator::consumeTriggers(const Controller::Transition& t) {
 }
 
 void Animator::startFade(LayerRun& run, int to, float duration, float normalizedTime) {
+    ++run.fades;
     if (duration <= 0.0f) {
         run.state = to;
         run.time = run.previousTime = normalizedTime;
@@ -420,8 +466,8 @@ void Animator::stepLayer(size_t layer, float dt) {
     }
 
     const int busy = run.next >= 0 ? run.next : run.state;
-    for (const Controller::Transition& t : def.transitions) {
-        if (t.from != Controller::kAnyState || t.to < 0) continue;
+    for (int index : run.anyStateTransitions) {
+        const Controller::Transition& t = def.transitions[static_cast<size_t>(index)];
         if (!t.canTransitionToSelf && t.to == busy) continue;
         if (!conditionsHold(t)) continue;
         consumeTriggers(t);
@@ -430,8 +476,8 @@ void Animator::stepLayer(size_t layer, float dt) {
     }
     if (run.next >= 0) return;
     const bool loop = def.states[static_cast<size_t>(run.state)].loop;
-    for (const Controller::Transition& t : def.transitions) {
-        if (t.from != run.state || t.to < 0) continue;
+    for (int index : run.stateTransitions[static_cast<size_t>(run.state)]) {
+        const Controller::Transition& t = def.transitions[static_cast<size_t>(index)];
         if (t.hasExitTime && !passedExit(t.exitTime, run.previousTime, run.time, loop)) continue;
         if (!conditionsHold(t)) continue;
         consumeTriggers(t);
@@ -441,21 +487,115 @@ void Animator::stepLayer(size_t layer, float dt) {
 }
 
 void Animator::sampleState(const Controller::State& s, float normalizedTime, const Pose& under, Pose& out,
-                           Pose& scratch) const {
-    anim::copy(out, under);
+                           Pose& scratch, const LayerRun& run) const {
+    const std::vector<float>* mask = run.wholeFigure ? nullptr : &run.mask;
+    auto copyUnder = [&](Pose& to) {
+        if (mask)
+            anim::copy(to, under, run.joints);
+        else
+            anim::copy(to, under);
+    };
+    copyUnder(out);
     if (s.motions.empty()) return;
-    if (s.motions.size() == 1 || s.blendParameter < 0) {
-        applyMotion(s.motions.front(), normalizedTime, s.loop, out);
+    if (!isBlend(s)) {
+        applyMotion(s.motions.front(), normalizedTime, s.loop, out, mask);
         return;
     }
     size_t a, b;
     float w;
     blendPair(s, values_[static_cast<size_t>(s.blendParameter)].f, a, b, w);
-    applyMotion(s.motions[a], normalizedTime, s.loop, out);
+    applyMotion(s.motions[a], normalizedTime, s.loop, out, mask);
     if (b != a && w > 0.0f) {
-        anim::copy(scratch, under);
-        applyMotion(s.motions[b], normalizedTime, s.loop, scratch);
-        anim::blend(out, scratch, w);
+        copyUnder(scratch);
+        applyMotion(s.motions[b], normalizedTime, s.loop, scratch, mask);
+        if (mask)
+            anim::blend(out, scratch, w, run.joints);
+        else
+            anim::blend(out, scratch, w);
+    }
+}
+
+bool Animator::PoseKey::same(const PoseKey& o) const {
+    return state == o.state && next == o.next && sameBits(time, o.time) && sameBits(nextTime, o.nextTime) &&
+           sameBits(blend, o.blend) && sameBits(nextBlend, o.nextBlend) && sameBits(fade, o.fade) &&
+           sameBits(weight, o.weight) && fades == o.fades && fromSnapshot == o.fromSnapshot;
+}
+
+Animator::PoseKey Animator::poseKey(size_t layer) const {
+    const LayerRun& run = layers_[layer];
+    const auto& states = controller_->layers()[layer].states;
+    // The time the clips are sampled at, as applyMotion works it out.
+    auto clipTime = [&](int state, float normalizedTime) {
+        const Controller::State& s = states[static_cast<size_t>(state)];
+        if (run.stillStates[static_cast<size_t>(state)]) return 0.0f;
+        return s.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+    };
+    auto blendValue = [&](int state) {
+        const Controller::State& s = states[static_cast<size_t>(state)];
+        return isBlend(s) ? values_[static_cast<size_t>(s.blendParameter)].f : 0.0f;
+    };
+    PoseKey k;
+    k.state = run.state;
+    k.next = run.next;
+    k.weight = layer == 0 ? 1.0f : run.weight;
+    k.fades = run.fades;
+    k.fromSnapshot = run.fromSnapshot;
+    if (run.state >= 0) {
+        k.time = clipTime(run.state, run.time);
+        k.blend = blendValue(run.state);
+    }
+    if (run.next >= 0) {
+        k.nextTime = clipTime(run.next, run.nextTime);
+        k.nextBlend = blendValue(run.next);
+        k.fade = run.fadeElapsed / run.fadeDuration;
+    }
+    return k;
+}
+
+bool Animator::poseKeysChanged() {
+    bool changed = !poseValid_;
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        PoseKey k = poseKey(l);
+        if (!k.same(layers_[l].key)) {
+            layers_[l].key = k;
+            changed = true;
+        }
+    }
+    poseValid_ = true;
+    return changed;
+}
+
+void Animator::writeJoints(bool all) {
+    // A transform that already holds what it would be given is left alone:
+    // setting it again would only make everything under it work out its
+    // world place once more, to the same result. `all` right after binding,
+    // before anything was handed.
+    for (size_t j = 0; j < joints_.size(); ++j) {
+        const Joint& joint = joints_[j];
+        if (!joint.channels) continue;
+        Transform* t = joint.transform.get();
+        if (!t) continue;
+        const JointPose& p = accum_[j];
+        JointPose& handed = handed_[j];
+        JointPose& held = written_[j];
+        if ((joint.channels & kChannelPosition) &&
+            (all || !(sameBits(p.position, handed.position) && sameBits(t->localPosition(), held.position)))) {
+            t->setLocalPosition(p.position);
+            handed.position = p.position;
+            held.position = t->localPosition();
+        }
+        if ((joint.channels & kChannelRotation) &&
+            (all || !(sameBits(p.rotation, handed.rotation) && sameBits(t->localRotation(), held.rotation)))) {
+            t->setLocalRotation(p.rotation);
+            handed.rotation = p.rotation;
+            held.rotation = t->localRotation();
+        }
+        if ((joint.channels & kChannelScale) &&
+            (all || !(sameBits(p.scale, handed.scale) && sameBits(t->localScale(), held.scale)))) {
+            t->setLocalScale(p.scale);
+            handed.scale = p.scale;
+            held.scale = t->localScale();
+        }
     }
 }
 
@@ -467,8 +607,13 @@ void Animator::evaluate(float seconds) {
     }
     if (!bound_) bind();
 
+    const bool fresh = !poseValid_;
     const float dt = seconds * speed;
     for (size_t l = 0; l < layers_.size(); ++l) stepLayer(l, dt);
+    if (!poseKeysChanged()) {
+        writeJoints(false);
+        return;
+    }
 
     anim::copy(accum_, rest_);
     const auto& defs = controller_->layers();
@@ -480,28 +625,30 @@ void Animator::evaluate(float seconds) {
             continue;
         }
         const auto& states = defs[l].states;
-        if (run.fromSnapshot)
-            anim::copy(run.source, run.snapshot);
-        else
-            sampleState(states[static_cast<size_t>(run.state)], run.time, accum_, run.source, run.scratch);
-        if (run.next >= 0) {
-            sampleState(states[static_cast<size_t>(run.next)], run.nextTime, accum_, run.target, run.scratch);
-            anim::blend(run.source, run.target, run.fadeElapsed / run.fadeDuration);
+        const bool part = !run.wholeFigure;
+        if (run.fromSnapshot) {
+            if (part)
+                anim::copy(run.source, run.snapshot, run.joints);
+            else
+                anim::copy(run.source, run.snapshot);
+        } else {
+            sampleState(states[static_cast<size_t>(run.state)], run.time, accum_, run.source, run.scratch, run);
         }
-        anim::blendMasked(accum_, run.source, run.mask, weight);
+        if (run.next >= 0) {
+            sampleState(states[static_cast<size_t>(run.next)], run.nextTime, accum_, run.target, run.scratch, run);
+            const float fade = run.fadeElapsed / run.fadeDuration;
+            if (part)
+                anim::blend(run.source, run.target, fade, run.joints);
+            else
+                anim::blend(run.source, run.target, fade);
+        }
+        if (part)
+            anim::blendMasked(accum_, run.source, run.mask, weight, run.joints);
+        else
+            anim::blendMasked(accum_, run.source, run.mask, weight);
         run.hasOutput = true;
     }
-
-    for (size_t j = 0; j < joints_.size(); ++j) {
-        const Joint& joint = joints_[j];
-        if (!joint.channels) continue;
-        Transform* t = joint.transform.get();
-        if (!t) continue;
-        const JointPose& p = accum_[j];
-        if (joint.channels & kChannelPosition) t->setLocalPosition(p.position);
-        if (joint.channels & kChannelRotation) t->setLocalRotation(p.rotation);
-        if (joint.channels & kChannelScale) t->setLocalScale(p.scale);
-    }
+    writeJoints(fresh);
 }
 
 void Animator::lateUpdate() {

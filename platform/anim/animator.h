@@ -11,7 +11,10 @@
 // written, so other code may still set them.
 //
 // Evaluating allocates nothing: the pose buffers are sized when the joints
-// are bound.
+// are bound. An override layer works on the joints of its mask only, and a
+// frame whose layers show what they showed last frame (same states, clip
+// times, blend values, fades and weights: a held pose, a stopped animator)
+// samples nothing and only puts back joints that other code has moved.
 #pragma once
 
 #include <cstdint>
@@ -126,6 +129,22 @@ private:
         float normalizedTime = 0.0f;
     };
 
+    // What a layer's pose is made from this frame; the same key, bit for
+    // bit, makes the same pose.
+    struct PoseKey {
+        int state = -1;
+        int next = -1;
+        float time = 0.0f;  // the clips' time: wrapped, held, or 0 for a pose that does not move
+        float nextTime = 0.0f;
+        float blend = 0.0f;  // the blend parameter's value, for blend states
+        float nextBlend = 0.0f;
+        float fade = 0.0f;
+        float weight = 0.0f;
+        uint32_t fades = 0;
+        bool fromSnapshot = false;
+        bool same(const PoseKey& o) const;
+    };
+
     struct LayerRun {
         int state = -1;
         float time = 0.0f;  // normalized
@@ -140,8 +159,19 @@ private:
         bool fromSnapshot = false;
         bool hasOutput = false;
         float weight = 1.0f;
+        uint32_t fades = 0;  // fades started, so a new one never reads as the old pose
         Request request;
         std::vector<float> mask;
+        // The mask's joints; empty with wholeFigure, when it lets every joint through.
+        anim::JointList joints;
+        bool wholeFigure = true;
+        // Per state: its clips have at most one key per curve, so time does not move it.
+        std::vector<uint8_t> stillStates;
+        // The layer's transitions that can be taken, in the controller's
+        // order: from any state, and from each state.
+        std::vector<int> anyStateTransitions;
+        std::vector<std::vector<int>> stateTransitions;
+        PoseKey key;
         Pose source;
         Pose target;
         Pose scratch;
@@ -165,7 +195,11 @@ private:
     float stateLength(const AnimatorController::State& s) const;
     float stateRate(const AnimatorController::State& s) const;
     void sampleState(const AnimatorController::State& s, float normalizedTime, const Pose& under, Pose& out,
-                     Pose& scratch) const;
+                     Pose& scratch, const LayerRun& run) const;
+    // Works out this frame's pose keys; false when every layer's is last frame's.
+    bool poseKeysChanged();
+    PoseKey poseKey(size_t layer) const;
+    void writeJoints(bool all);
     StateInfo info(size_t layer, int state, float normalizedTime) const;
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -176,6 +210,11 @@ private:
     std::vector<Joint> joints_;
     Pose rest_;
     Pose accum_;
+    // Per joint: the pose last handed to its transform, and what the
+    // transform then held (rotations come back normalized).
+    Pose handed_;
+    Pose written_;
+    bool poseValid_ = false;  // accum_ and written_ hold the last keys' pose
     mutable std::vector<uint32_t> warned_;
 };
 

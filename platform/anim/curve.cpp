@@ -17,10 +17,20 @@ float shape(Interpolation mode, float f) {
     return f;
 }
 
-Vec3 blend(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+Vec3 blend(const Vec3& a, const Vec3& b, float t, const std::vector<anim::SlerpArc>&, size_t) { return a + (b - a) * t; }
 
 // The short way round, so a curve through q and -q does not spin a full turn.
-Quat blend(const Quat& a, const Quat& b, float t) { return anim::slerp(a, b, t); }
+Quat blend(const Quat& a, const Quat& b, float t, const std::vector<anim::SlerpArc>& arcs, size_t segment) {
+    return anim::slerp(a, b, t, arcs[segment]);
+}
+
+void updateArcs(const std::vector<Vec3>&, std::vector<anim::SlerpArc>&) {}
+
+void updateArcs(const std::vector<Quat>& values, std::vector<anim::SlerpArc>& arcs) {
+    const size_t n = values.size();
+    arcs.resize(n);
+    for (size_t i = 0; i < n; ++i) arcs[i] = anim::slerpArc(values[i], values[(i + 1) % n]);
+}
 
 }  // namespace
 
@@ -30,10 +40,11 @@ void KeyCurve<T>::addKey(float time, const T& value) {
     size_t at = static_cast<size_t>(it - times_.begin());
     if (it != times_.end() && *it == time) {
         values_[at] = value;
-        return;
+    } else {
+        times_.insert(it, time);
+        values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(at), value);
     }
-    times_.insert(it, time);
-    values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(at), value);
+    updateArcs(values_, arcs_);
 }
 
 template <class T>
@@ -49,13 +60,13 @@ T KeyCurve<T>::sample(float time, float length, bool loop) const {
         if (!loop || span <= 0.0f) return time <= first ? values_.front() : values_.back();
         float into = time >= last ? time - last : time + length - last;
         float f = std::clamp(into / span, 0.0f, 1.0f);
-        return blend(values_.back(), values_.front(), shape(interpolation, f));
+        return blend(values_.back(), values_.front(), shape(interpolation, f), arcs_, n - 1);
     }
     auto it = std::upper_bound(times_.begin(), times_.end(), time);
     size_t hi = static_cast<size_t>(it - times_.begin());
     size_t lo = hi - 1;
     float f = (time - times_[lo]) / (times_[hi] - times_[lo]);
-    return blend(values_[lo], values_[hi], shape(interpolation, f));
+    return blend(values_[lo], values_[hi], shape(interpolation, f), arcs_, lo);
 }
 
 template class KeyCurve<Vec3>;

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/anim/pose.h"
 #include "platform/core/math.h"
 
 namespace vk {
@@ -41,6 +42,10 @@ public:
 private:
     std::vector<float> times_;
     std::vector<T> values_;
+    // Rotation curves only: the slerp arc from key i to key i + 1, and from
+    // the last key back to the first, kept with the keys so that a sample
+    // costs no arc cosine.
+    std::vector<anim::SlerpArc> arcs_;
 };
 
 using Vec3Curve = KeyCurve<Vec3>;
