@@ -221,6 +221,8 @@ public:
     // Enemies killed since the program started, under any rules: the run
     // report's count (levels come and go within one run).
     static inline int32_t enemiesKilledInRun = 0;
+    // The highest wave number that started since the program started.
+    static inline int32_t wavesReachedInRun = 0;
     void registerReportSources();
     void removeReportSources();
 

@@ -5,6 +5,8 @@
 
 #include "characters/PlayerCharacter.h"
 #include "combat/Bullet.h"
+#include "game/GameManager.h"
+#include "game/PlayerData.h"
 #include "level/LevelManager.h"
 #include "planets/GravityObject.h"
 #include "planets/Magnet.h"
@@ -42,6 +44,8 @@ void LevelManager::registerReportSources() {
         for (const PlayerCharacter* c : lm->gameObject().scene().findObjectsOfType<PlayerCharacter>())
             if (c && !c->isPlayer && c->isAlive) ++r.enemiesAlive;
         r.enemiesKilled = enemiesKilledInRun;
+        r.wavesReached = wavesReachedInRun;
+        r.cratesCalled = lm->cratesCalled;
         // In flight: fired (set up) and not yet exploded. The warm-up copies
         // made at set-up were never fired and do not count.
         for (const Bullet* b : lm->gameObject().scene().findObjectsOfType<Bullet>())
@@ -60,6 +64,8 @@ void LevelManager::registerReportSources() {
         r.weapon = std::string(enumName(pc->humanWeapon));
         r.ammo = pc->numBullets;
         r.ammoSpecial = pc->numBulletsSpecial;
+        r.powersTaken = pc->powersTaken;
+        if (GameManager::playerData) r.coins = GameManager::playerData->profileData.numCoins;
         const GravityObject* body = pc->gravityObject.get();
         const vk::Transform* ball = body ? body->physicsTransform.get() : nullptr;
         r.position = ball ? ball->position() : pc->transform().position();

@@ -1,6 +1,7 @@
 // Arcade waves on the controller's side: announcing a wave, building each
 // unit the wave manager hands over, counting the kills, the cool-down between
 // waves and the end of a campaign wave level after its last wave.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,6 +56,7 @@ void LevelManager::initNextWave() {
                                   std::to_string(waves ? waves->waves.size() : 0),
                               3.0f);
     }
+    wavesReachedInRun = std::max(wavesReachedInRun, currentWaveNumber);
     currentWaveNumber += 1;
     updateWave();
 

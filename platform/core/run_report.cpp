@@ -96,7 +96,9 @@ std::string RunReport::toJson(bool withFrameCost) const {
                       {"currentWaveNumber", level->currentWaveNumber},
                       {"enemiesAlive", level->enemiesAlive},
                       {"enemiesKilled", level->enemiesKilled},
-                      {"bulletsAlive", level->bulletsAlive}};
+                      {"bulletsAlive", level->bulletsAlive},
+                      {"wavesReached", level->wavesReached},
+                      {"cratesCalled", level->cratesCalled}};
     } else {
         j["level"] = nullptr;
     }
@@ -113,7 +115,9 @@ std::string RunReport::toJson(bool withFrameCost) const {
                        {"pathLength", shortest(p.pathLength)},
                        {"weapon", p.weapon},
                        {"ammo", p.ammo},
-                       {"ammoSpecial", p.ammoSpecial}};
+                       {"ammoSpecial", p.ammoSpecial},
+                       {"coins", p.coins},
+                       {"powersTaken", p.powersTaken}};
     } else {
         j["player"] = nullptr;
     }

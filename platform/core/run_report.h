@@ -2,10 +2,12 @@
 // one JSON object, for scripts, bots and the scenario tests.
 //
 //   {"scene": ..., "seed": ..., "frames": ..., "seconds": ...,
-//    "level": {"gameStarted", "isGameOver", "timePassed", "score", "currentWaveNumber"},
+//    "level": {"gameStarted", "isGameOver", "timePassed", "score", "currentWaveNumber",
+//              "enemiesAlive", "enemiesKilled", "bulletsAlive", "wavesReached", "cratesCalled"},
 //    "player": {"characterType", "hitpoints", "hitpointsMax", "isAlive",
 //               "position": [x, y, z], "planet", "planetRadius",
-//               "distanceFromCentre", "pathLength"},
+//               "distanceFromCentre", "pathLength", "weapon", "ammo", "ammoSpecial",
+//               "coins", "powersTaken"},
 //    "frameCost": {"meanMs", "p50Ms", "p99Ms"}}
 //
 // The key names are read by tools outside the game: never rename one; new
@@ -38,6 +40,8 @@ struct LevelReport {
     int enemiesAlive = 0;
     int enemiesKilled = 0;  // during the run, under any rules
     int bulletsAlive = 0;
+    int wavesReached = 0;  // the highest wave number that started during the run
+    int cratesCalled = 0;
 };
 
 struct PlayerReport {
@@ -53,6 +57,8 @@ struct PlayerReport {
     std::string weapon;  // the enumeration's name of the weapon in hand
     int ammo = 0;         // -1: unlimited
     int ammoSpecial = 0;  // -1: unlimited
+    int coins = 0;        // in the player's record
+    int powersTaken = 0;
 };
 
 struct FrameCost {

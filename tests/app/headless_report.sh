@@ -35,7 +35,7 @@ if cmp -s <(withoutCost "$dir/a.json") <(withoutCost "$dir/quiet.json"); then ec
 test "$(jq -c 'keys_unsorted' "$dir/a.json")" = '["scene","seed","frames","seconds","level","player","frameCost"]'
 test "$(jq -c '.frameCost | keys_unsorted' "$dir/a.json")" = '["meanMs","p50Ms","p99Ms"]'
 test "$(jq -c '.player | keys_unsorted' "$dir/a.json")" = \
-  '["characterType","hitpoints","hitpointsMax","isAlive","position","planet","planetRadius","distanceFromCentre","pathLength","weapon","ammo","ammoSpecial"]'
+  '["characterType","hitpoints","hitpointsMax","isAlive","position","planet","planetRadius","distanceFromCentre","pathLength","weapon","ammo","ammoSpecial","coins","powersTaken"]'
 test "$(jq -c '[.scene, .seed, .frames, .seconds, .level]' "$dir/a.json")" = '["Sandbox",11,180,3,null]'
 grep -qx '  "seconds": 3.0,' "$dir/a.json"
 jq -e '.player.pathLength > 0 and (.player.position | length) == 3' "$dir/a.json" >/dev/null

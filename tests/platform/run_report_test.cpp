@@ -47,19 +47,20 @@ TEST(RunReport, KeysAreExactlyTheOnesToolsRead) {
     r.seed = 18446744073709551615ull;
     r.frames = 1200;
     r.seconds = 20.0;
-    r.level = vk::LevelReport{true, false, 12.5f, 300, 2, 4, 7, 12};
+    r.level = vk::LevelReport{true, false, 12.5f, 300, 2, 4, 7, 12, 3, 1};
     r.player = vk::PlayerReport{"SOLDIER", 80.0f, 100.0f, true, {1.0f, 7.5f, -2.0f}, 1, 7.5f, 7.85f, 42.0f,
-                                "ASSAULT_RIFLE", -1, 3};
+                                "ASSAULT_RIFLE", -1, 3, 250, 2};
     r.frameCost = {1.5, 1.25, 4.0};
     auto j = nlohmann::ordered_json::parse(r.toJson());
     EXPECT_EQ(keysOf(j), (std::vector<std::string>{"scene", "seed", "frames", "seconds", "level", "player", "frameCost"}));
     EXPECT_EQ(keysOf(j["level"]),
               (std::vector<std::string>{"gameStarted", "isGameOver", "timePassed", "score", "currentWaveNumber",
-                                        "enemiesAlive", "enemiesKilled", "bulletsAlive"}));
+                                        "enemiesAlive", "enemiesKilled", "bulletsAlive", "wavesReached",
+                                        "cratesCalled"}));
     EXPECT_EQ(keysOf(j["player"]),
               (std::vector<std::string>{"characterType", "hitpoints", "hitpointsMax", "isAlive", "position", "planet",
                                         "planetRadius", "distanceFromCentre", "pathLength", "weapon", "ammo",
-                                        "ammoSpecial"}));
+                                        "ammoSpecial", "coins", "powersTaken"}));
     EXPECT_EQ(keysOf(j["frameCost"]), (std::vector<std::string>{"meanMs", "p50Ms", "p99Ms"}));
     EXPECT_EQ(j["scene"], "Scenes/ARCADE/ARCADE_RIFLE");
     EXPECT_EQ(j["seed"].get<uint64_t>(), 18446744073709551615ull) << "the whole seed, not a double's approximation";
@@ -77,6 +78,10 @@ TEST(RunReport, KeysAreExactlyTheOnesToolsRead) {
     EXPECT_EQ(j["player"]["weapon"], "ASSAULT_RIFLE");
     EXPECT_EQ(j["player"]["ammo"], -1);
     EXPECT_EQ(j["player"]["ammoSpecial"], 3);
+    EXPECT_EQ(j["level"]["wavesReached"], 3);
+    EXPECT_EQ(j["level"]["cratesCalled"], 1);
+    EXPECT_EQ(j["player"]["coins"], 250);
+    EXPECT_EQ(j["player"]["powersTaken"], 2);
     EXPECT_EQ(j["frameCost"]["p99Ms"], 4.0);
 
     auto without = nlohmann::ordered_json::parse(r.toJson(false));
