@@ -8,6 +8,7 @@
 
 #include "characters/PlayerCharacter.h"
 #include "combat/Item.h"
+#include "level/CrateSpawningArea.h"
 #include "combat/Weapon.h"
 #include "level/GameArea.h"
 #include "level/LevelManager.h"
@@ -34,6 +35,8 @@ constexpr float kFallbackReach = 3.0f;
 // may be for the detour still to be worth it.
 constexpr float kPickupReach = 9.0f;
 constexpr float kPickupSafety = 4.5f;
+// How often the bot looks round for pick-ups and crate areas.
+constexpr float kLookSeconds = 0.5f;
 // Abilities: used when this many soldiers are this near.
 constexpr int kAbilityCrowd = 2;
 constexpr float kAbilityRadius = 6.0f;
@@ -103,17 +106,33 @@ std::vector<Seen> enemiesOf(const LevelManager& level, const PlayerCharacter& pl
     return out;
 }
 
-// Pick-ups lying in the level, nearest first.
-std::vector<Seen> pickupsNear(const LevelManager& level, const vk::Vec3& at) {
+// Pick-ups lying in the level (of those last looked up), nearest first.
+std::vector<Seen> pickupsNear(const std::vector<vk::Ref<Item>>& items, const vk::Vec3& at) {
     std::vector<Seen> out;
-    for (const Item* item : level.gameObject().scene().findObjectsOfType<Item>()) {
-        if (!item || item->isCollected) continue;
+    for (const vk::Ref<Item>& r : items) {
+        const Item* item = r.get();
+        if (!item || item->isCollected || !item->gameObject().activeInHierarchy()) continue;
         vk::Vec3 p = item->transform().position();
         float d = glm::length(p - at);
         if (d <= kPickupReach) out.push_back({p, d});
     }
     std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     return out;
+}
+
+// The crate area to call crates in: the one the soldier is filling, else
+// the nearest one open.
+std::optional<Seen> crateArea(const std::vector<vk::Ref<CrateSpawningArea>>& areas, const vk::Vec3& at) {
+    std::optional<Seen> best;
+    for (const vk::Ref<CrateSpawningArea>& r : areas) {
+        const CrateSpawningArea* a = r.get();
+        if (!a || !a->isEnabled || !a->gameObject().activeInHierarchy()) continue;
+        vk::Vec3 p = a->transform().position();
+        float d = glm::length(p - at);
+        if (a->playerEntered) return Seen{p, 0.0f};
+        if (!best || d < best->distance) best = Seen{p, d};
+    }
+    return best;
 }
 
 }  // namespace
@@ -166,7 +185,18 @@ void AutoPlayer::play(LevelManager& level, PlayerCharacter& player) {
 
     Intent want;
     const std::vector<Seen> enemies = enemiesOf(level, player, at);
-    const std::vector<Seen> pickups = pickupsNear(level, at);
+    // What lies about is looked up now and then, as a person glances round.
+    lookTimer_ -= dt;
+    if (lookTimer_ <= 0.0f) {
+        lookTimer_ = kLookSeconds;
+        items_.clear();
+        for (Item* item : level.gameObject().scene().findObjectsOfType<Item>()) items_.emplace_back(item);
+        areas_.clear();
+        for (CrateSpawningArea* a : level.gameObject().scene().findObjectsOfType<CrateSpawningArea>())
+            areas_.emplace_back(a);
+    }
+    const std::vector<Seen> pickups = pickupsNear(items_, at);
+    const std::optional<Seen> crates = crateArea(areas_, at);
     const Seen* nearest = enemies.empty() ? nullptr : &enemies.front();
     const Weapon* weapon = player.weapon.get();
     const float reach = weapon && weapon->weaponVisionRange > 0.0f ? weapon->weaponVisionRange : kFallbackReach;
@@ -197,6 +227,11 @@ void AutoPlayer::play(LevelManager& level, PlayerCharacter& player) {
         want.move = vk::Vec2(0.0f);
     } else if (!pickups.empty() && (!nearest || nearest->distance > kPickupSafety)) {
         want.move = toward(pickups.front().position);
+    } else if (crates && crates->distance == 0.0f) {
+        // Standing in the area fills it: stay until the crates come.
+        want.move = vk::Vec2(0.0f);
+    } else if (crates && (!nearest || nearest->distance > kPickupSafety)) {
+        want.move = toward(crates->position);
     } else if (nearest && nearest->distance > kEngage * reach) {
         want.move = toward(nearest->position);
     } else if (nearest) {

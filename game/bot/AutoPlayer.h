@@ -6,14 +6,18 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace vk {
 class ScriptedInput;
 }
 
+class CrateSpawningArea;
+class Item;
 class LevelManager;
 class PlayerCharacter;
 
@@ -66,4 +70,8 @@ private:
     float checkpointTimer_ = 0.0f;
     float sidestepTimer_ = 0.0f;
     float abilityTimer_ = 0.0f;
+    // Pick-ups and crate areas as last looked up.
+    float lookTimer_ = 0.0f;
+    std::vector<vk::Ref<Item>> items_;
+    std::vector<vk::Ref<CrateSpawningArea>> areas_;
 };
