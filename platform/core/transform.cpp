@@ -50,6 +50,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                   parent->gameObject().name);
         return;
     }
+    if (parent && parent->gameObject().gathered_) {
+        // Its subtree is already gathered for deletion at the end of this
+        // frame: a child taken on now would be left pointing at a deleted
+        // parent.
+        log::warn("Transform: '{}' cannot go under '{}', which is being removed", gameObject().name,
+                  parent->gameObject().name);
+        return;
+    }
     if (parent && &parent->gameObject().scene() != &gameObject().scene()) {
         log::warn("Transform: '{}' and '{}' belong to different scenes", gameObject().name, parent->gameObject().name);
         return;
