@@ -46,7 +46,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     // Disabling stops the per-frame calls and sends onDisable; enabling an
@@ -92,6 +92,7 @@ private:
     friend class Scene;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here for the many per-frame look-ups
     // Its place in the scene's creation order (0 for a Transform, which is
     // in no pass): the list of pending starts is kept sorted by it.
     uint64_t creation_ = 0;
