@@ -153,8 +153,18 @@ void Transform::setLocalPosition(const Vec3& p) {
 }
 
 void Transform::storeLocalRotation(const Quat& q) {
+    // Turned far more often than walked back through: the inverse waits
+    // until a walk needs it.
     localRotation_ = q;
-    inverseLocalRotation_ = glm::inverse(q);
+    inverseStale_ = true;
+}
+
+const Quat& Transform::inverseLocalRotation() const {
+    if (inverseStale_) {
+        inverseLocalRotation_ = glm::inverse(localRotation_);
+        inverseStale_ = false;
+    }
+    return inverseLocalRotation_;
 }
 
 void Transform::storeLocalScale(const Vec3& s) {
@@ -227,7 +237,7 @@ Vec3 Transform::inverseTransformPoint(const Vec3& worldPoint) const {
     // The inverse rotation is kept beside the rotation, and a division by a
     // scale of 1 changes nothing: the same result without the divisions.
     Vec3 p = parent_ ? parent_->inverseTransformPoint(worldPoint) : worldPoint;
-    Vec3 local = inverseLocalRotation_ * (p - localPosition_);
+    Vec3 local = inverseLocalRotation() * (p - localPosition_);
     return unitScale_ ? local : safeDiv(local, localScale_);
 }
 
@@ -244,7 +254,7 @@ Vec3 Transform::transformVector(const Vec3& localVector) const {
 
 Vec3 Transform::inverseTransformVector(const Vec3& worldVector) const {
     Vec3 v = parent_ ? parent_->inverseTransformVector(worldVector) : worldVector;
-    Vec3 local = inverseLocalRotation_ * v;
+    Vec3 local = inverseLocalRotation() * v;
     return unitScale_ ? local : safeDiv(local, localScale_);
 }
 

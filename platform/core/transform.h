@@ -95,6 +95,7 @@ private:
     void markDirty();
     void refresh() const;
     void storeLocalRotation(const Quat& q);
+    const Quat& inverseLocalRotation() const;
     void storeLocalScale(const Vec3& s);
     std::vector<Transform*>& siblings();
     void detach();
@@ -104,7 +105,8 @@ private:
     Vec3 localScale_{1.0f};
     // Kept with the local rotation and scale for the walks from world to
     // local space (setPosition of a child), which ran for every moving child.
-    Quat inverseLocalRotation_ = glm::inverse(Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    mutable Quat inverseLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool inverseStale_ = true;
     bool unitScale_ = true;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
