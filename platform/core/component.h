@@ -46,7 +46,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     // Disabling stops the per-frame calls and sends onDisable; enabling an
@@ -92,6 +92,10 @@ private:
     friend class Scene;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here for the many per-frame look-ups
+    // Its place in the scene's creation order (0 for a Transform, which is
+    // in no pass): the list of pending starts is kept sorted by it.
+    uint64_t creation_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -99,6 +103,7 @@ private:
     bool building_ = false;  // added inside a template or scene builder, not yet awake
     bool doomed_ = false;    // leaves at the end of this frame: skipped by passes
     bool removing_ = false;  // its removal has begun
+    bool startQueued_ = false;  // in the scene's list of pending starts
     uint8_t contactHooks_ = contact_hooks::kAll;  // set from the type by addComponent
     uint8_t frameHooks_ = frame_hooks::kAll;      // set from the type by addComponent
 };

@@ -54,6 +54,7 @@ bool GameObject::isBeingDestroyed() const {
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.transform_ = transform_;
     contactHooks_ |= c.contactHooks_;
     components_.push_back(std::move(component));
     scene_->attached(c);

@@ -83,6 +83,9 @@ private:
     void collectSubtree(std::vector<GameObject*>& out, bool includeInactive) const;
 
     Scene* scene_;
+    // Where it sits in the scene's object list; the list keeps creation
+    // order, so this also orders objects by age.
+    size_t slot_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
@@ -90,6 +93,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool doomed_ = false;
     bool removing_ = false;
+    bool gathered_ = false;  // on the scene's list of objects to delete
     uint8_t contactHooks_ = 0;
 };
 

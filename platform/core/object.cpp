@@ -4,30 +4,20 @@
 
 namespace vk {
 
+namespace detail {
+
+constinit ObjectTable gObjectTable;
+
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeSlots;
-    uint32_t live = 0;
-};
-
-// Constant-initialised: every lookup is a plain load (no guard of a
-// function-local static, and resolve runs for every component of every pass),
-// and it is there before any object and outlives them all.
-constinit Table gTable;
-
-Table& table() { return gTable; }
+detail::ObjectTable& table() { return detail::gObjectTable; }
 
 }  // namespace
 
 Object::Object() {
-    Table& t = table();
+    detail::ObjectTable& t = table();
     uint32_t index;
     if (!t.freeSlots.empty()) {
         index = t.freeSlots.back();
@@ -42,20 +32,12 @@ Object::Object() {
 }
 
 Object::~Object() {
-    Table& t = table();
-    Slot& s = t.slots[id_.index];
+    detail::ObjectTable& t = table();
+    detail::ObjectSlot& s = t.slots[id_.index];
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;  // 0 is reserved for "no object"
     t.freeSlots.push_back(id_.index);
     --t.live;
-}
-
-Object* Object::resolve(ObjectId id) {
-    if (id.isNone()) return nullptr;
-    Table& t = table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 uint32_t Object::liveCount() { return table().live; }

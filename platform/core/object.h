@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace vk {
+
+class Object;
 
 struct ObjectId {
     uint32_t index = 0;
@@ -33,6 +36,8 @@ public:
     ObjectId id() const { return id_; }
 
     // The live object with this id, or null once it has been destroyed.
+    // Inline: every pass resolves every component it visits, and every Ref
+    // lookup comes through here.
     static Object* resolve(ObjectId id);
     // Number of live registered objects (for leak checks in tests).
     static uint32_t liveCount();
@@ -43,5 +48,34 @@ protected:
 private:
     ObjectId id_;
 };
+
+namespace detail {
+
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;  // never 0, so "no object" (generation 0) never matches
+};
+
+struct ObjectTable {
+    std::vector<ObjectSlot> slots;
+    std::vector<uint32_t> freeSlots;
+    uint32_t live = 0;
+};
+
+// Constant-initialised: every lookup is a plain load (no guard of a
+// function-local static), and it is there before any object and outlives
+// them all.
+extern constinit ObjectTable gObjectTable;
+
+}  // namespace detail
+
+inline Object* Object::resolve(ObjectId id) {
+    const detail::ObjectTable& t = detail::gObjectTable;
+    // A slot's generation changes when its object dies, so a match means the
+    // object is alive.
+    if (id.index >= t.slots.size()) return nullptr;
+    const detail::ObjectSlot& s = t.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 }  // namespace vk

@@ -37,6 +37,7 @@ Scene::~Scene() {
 GameObject& Scene::createObject(std::string objectName, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(objectName))));
     GameObject& g = *objects_.back();
+    g.slot_ = objects_.size() - 1;
     roots_.push_back(&g.transform());
     if (parent) g.transform().setParent(parent, false);
     return g;
@@ -45,7 +46,7 @@ GameObject& Scene::createObject(std::string objectName, Transform* parent) {
 GameObject* Scene::find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') == std::string_view::npos) {
         for (const auto& o : objects_)
-            if (!o->removing_ && o->name == nameOrPath && o->activeInHierarchy()) return o.get();
+            if (o && !o->removing_ && o->name == nameOrPath && o->activeInHierarchy()) return o.get();
         return nullptr;
     }
     std::string_view path = nameOrPath;
@@ -65,12 +66,13 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (!o->removing_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (o && !o->removing_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
 void Scene::attached(Component& c) {
     if (!dynamic_cast<Transform*>(&c)) {
+        c.creation_ = nextCreation_++;
         order_.push_back(c.id());
         for (size_t pass = 0; pass < std::size(passOrder_); ++pass)
             if (c.frameHooks_ & (1u << pass)) passOrder_[pass].push_back(c.id());
@@ -94,7 +96,7 @@ void Scene::syncComponent(Component& c) {
     bool want = c.awoken_ && c.enabled_ && !c.removing_ && g.activeInHierarchy();
     if (want && !c.live_) {
         c.live_ = true;
-        if (!c.started_) startsPending_ = true;
+        if (!c.started_) queueStart(c);
         guarded("onEnable", [&] { c.onEnable(); });
     } else if (!want && c.live_) {
         c.live_ = false;
@@ -138,16 +140,46 @@ void Scene::doom(GameObject& object) {
     ++doomedObjects_;
 }
 
+void Scene::queueStart(Component& c) {
+    if (c.creation_ == 0 || c.startQueued_) return;
+    c.startQueued_ = true;
+    PendingStart entry{c.creation_, c.id()};
+    // Almost always the newest component: it goes at the end.
+    if (starts_.empty() || starts_.back().creation < entry.creation) {
+        starts_.push_back(entry);
+        return;
+    }
+    auto at = std::upper_bound(starts_.begin(), starts_.end(), entry.creation,
+                               [](uint64_t creation, const PendingStart& p) { return creation < p.creation; });
+    size_t index = static_cast<size_t>(at - starts_.begin());
+    starts_.insert(at, entry);
+    if (startingNow_ && index <= startCursor_) ++startCursor_;
+}
+
 void Scene::runStarts() {
-    if (!startsPending_) return;
-    startsPending_ = false;
-    // By index: components created inside start() are appended and started too.
-    for (size_t i = 0; i < order_.size(); ++i) {
-        auto* c = static_cast<Component*>(Object::resolve(order_[i]));
+    // A start pass started from inside a start() (a frame stepped from a
+    // component) leaves the list to the pass already running.
+    if (starts_.empty() || startingNow_) return;
+    startingNow_ = true;
+    // By index: components created inside start() are added behind the
+    // cursor's entry and started too.
+    for (startCursor_ = 0; startCursor_ < starts_.size(); ++startCursor_) {
+        auto* c = static_cast<Component*>(Object::resolve(starts_[startCursor_].id));
         if (!c || c->started_ || !c->live_ || c->doomed_ || c->gameObject_->isBeingDestroyed()) continue;
         c->started_ = true;
         guarded("start", [&] { c->start(); });
     }
+    startingNow_ = false;
+    std::erase_if(starts_, [](const PendingStart& p) {
+        auto* c = static_cast<Component*>(Object::resolve(p.id));
+        if (!c) return true;
+        if (c->started_ || !c->live_) {
+            // Going live again queues it anew.
+            c->startQueued_ = false;
+            return true;
+        }
+        return false;
+    });
 }
 
 template <void (Component::*Hook)()>
@@ -269,6 +301,10 @@ void Scene::removeObject(GameObject& object) {
     object.transform().detach();
     for (GameObject* g : nodes) {
         g->removing_ = true;
+        if (!g->gathered_) {
+            g->gathered_ = true;
+            removed_.push_back(g);
+        }
         for (const auto& c : g->components_) {
             c->removing_ = true;
             componentRemoved.raise(*c);
@@ -289,24 +325,61 @@ void Scene::removeComponent(Component& c) {
     componentRemoved.raise(c);
     GameObject& g = *c.gameObject_;
     if (g.removing_) return;  // deleted with its object
+    dropDeadEntries(c);
     auto& list = g.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
     removedSome_ = true;
+}
+
+void Scene::dropDeadEntries(const Component& c) {
+    if (c.creation_ == 0) return;  // a Transform: in no list
+    ++deadInOrder_;
+    for (size_t pass = 0; pass < std::size(passOrder_); ++pass)
+        if (c.frameHooks_ & (1u << pass)) ++deadInPass_[pass];
 }
 
 void Scene::compact() {
     if (!removedSome_) return;
     removedSome_ = false;
     // Move the doomed objects out first: their destructors must not run while
-    // the vector is being rearranged.
+    // the list is being changed. They are deleted oldest first, as they sit
+    // in the list.
+    std::vector<GameObject*> removed;
+    removed.swap(removed_);
+    std::sort(removed.begin(), removed.end(), [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
     std::vector<std::unique_ptr<GameObject>> dead;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->removing_; });
-    std::move(keep, objects_.end(), std::back_inserter(dead));
-    objects_.erase(keep, objects_.end());
+    dead.reserve(removed.size());
+    for (GameObject* g : removed) {
+        for (const auto& c : g->components_) dropDeadEntries(*c);
+        dead.push_back(std::move(objects_[g->slot_]));
+        ++objectHoles_;
+    }
     dead.clear();
+    squeezeLists();
+}
+
+void Scene::squeezeLists() {
+    if (objectHoles_ > objects_.size() / 4) {
+        size_t kept = 0;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            if (!objects_[i]) continue;
+            if (i != kept) objects_[kept] = std::move(objects_[i]);
+            objects_[kept]->slot_ = kept;
+            ++kept;
+        }
+        objects_.resize(kept);
+        objectHoles_ = 0;
+    }
     auto gone = [](ObjectId id) { return Object::resolve(id) == nullptr; };
-    std::erase_if(order_, gone);
-    for (auto& list : passOrder_) std::erase_if(list, gone);
+    if (deadInOrder_ > order_.size() / 4) {
+        std::erase_if(order_, gone);
+        deadInOrder_ = 0;
+    }
+    for (size_t pass = 0; pass < std::size(passOrder_); ++pass) {
+        if (deadInPass_[pass] <= passOrder_[pass].size() / 4) continue;
+        std::erase_if(passOrder_[pass], gone);
+        deadInPass_[pass] = 0;
+    }
 }
 
 void Scene::clearForLoad(std::string newName) {

@@ -48,7 +48,7 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (o->removing_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (!o || o->removing_ || (!includeInactive && !o->activeInHierarchy())) continue;
             for (const auto& c : o->components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
@@ -57,13 +57,13 @@ public:
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (o->removing_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (!o || o->removing_ || (!includeInactive && !o->activeInHierarchy())) continue;
             if (T* t = o->getComponent<T>()) return t;
         }
         return nullptr;
     }
 
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return objects_.size() - objectHoles_; }
     const std::vector<Transform*>& rootTransforms() const { return roots_; }
 
     // The object leaves at the end of the frame, or once `delaySeconds` of
@@ -124,6 +124,11 @@ private:
     friend class GameObject;
     friend class Transform;
 
+    struct PendingStart {
+        uint64_t creation;
+        ObjectId id;
+    };
+
     struct PendingDestroy {
         ObjectId id;
         double due;
@@ -131,6 +136,9 @@ private:
     };
 
     void attached(Component& c);
+    void queueStart(Component& c);
+    void dropDeadEntries(const Component& c);
+    void squeezeLists();
     void endBuild();
     void removeObject(GameObject& object);
     void removeComponent(Component& c);
@@ -142,11 +150,23 @@ private:
 
     Engine* engine_;
     std::string name_;
+    // In creation order. A removed object leaves a hole (null) rather than
+    // shifting everything after it, so that destroying one bullet does not
+    // cost in proportion to the whole scene; the holes are squeezed out once
+    // they make up a quarter of the list.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t objectHoles_ = 0;
+    std::vector<GameObject*> removed_;  // marked for deletion, deleted by compact()
     std::vector<Transform*> roots_;
     std::vector<ObjectId> order_;  // components in creation order, Transforms excluded
     // The part of order_ that overrides each pass's hook, in the same order.
     std::vector<ObjectId> passOrder_[3];
+    // Ids of deleted components still in order_ and in each passOrder_: the
+    // passes skip them (they no longer resolve) until there are enough of
+    // them to be worth a sweep.
+    size_t deadInOrder_ = 0;
+    size_t deadInPass_[3] = {};
+    uint64_t nextCreation_ = 1;
     // The copy a pass runs over, kept between passes so that a frame does not
     // allocate; a pass started from inside another uses a copy of its own.
     std::vector<ObjectId> passSnapshot_;
@@ -158,9 +178,16 @@ private:
     std::vector<ObjectId> built_;  // components waiting for the build scope to end
     int buildDepth_ = 0;
     bool removedSome_ = false;
-    // Set when a component goes live: only then can one be waiting for its
-    // start, so the frames and fixed steps in between skip the walk.
-    bool startsPending_ = false;
+    // The components that went live and have not started yet, in creation
+    // order, so a start pass visits only those rather than every component.
+    // Entries whose component went away or was disabled again are dropped at
+    // the end of a pass; doomed ones wait there until they are deleted.
+    std::vector<PendingStart> starts_;
+    // While a start pass runs: the entry it is at. A component that goes
+    // live during the pass and sits before that entry in creation order
+    // waits for the next pass, as it would in a walk over the whole order.
+    size_t startCursor_ = 0;
+    bool startingNow_ = false;
 };
 
 // The same operations on the current engine's scene.

@@ -50,6 +50,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                   parent->gameObject().name);
         return;
     }
+    if (parent && parent->gameObject().gathered_) {
+        // Its subtree is already gathered for deletion at the end of this
+        // frame: a child taken on now would be left pointing at a deleted
+        // parent.
+        log::warn("Transform: '{}' cannot go under '{}', which is being removed", gameObject().name,
+                  parent->gameObject().name);
+        return;
+    }
     if (parent && &parent->gameObject().scene() != &gameObject().scene()) {
         log::warn("Transform: '{}' and '{}' belong to different scenes", gameObject().name, parent->gameObject().name);
         return;
@@ -65,12 +73,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = parent_->inverseTransformPoint(worldPos);
-            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
-            localScale_ = safeDiv(worldScale, parent_->lossyScale());
+            storeLocalRotation(glm::normalize(glm::inverse(parent_->rotation()) * worldRot));
+            storeLocalScale(safeDiv(worldScale, parent_->lossyScale()));
         } else {
             localPosition_ = worldPos;
-            localRotation_ = worldRot;
-            localScale_ = worldScale;
+            storeLocalRotation(worldRot);
+            storeLocalScale(worldScale);
         }
     }
     markDirty();
@@ -144,13 +152,33 @@ void Transform::setLocalPosition(const Vec3& p) {
     markDirty();
 }
 
+void Transform::storeLocalRotation(const Quat& q) {
+    // Turned far more often than walked back through: the inverse waits
+    // until a walk needs it.
+    localRotation_ = q;
+    inverseStale_ = true;
+}
+
+const Quat& Transform::inverseLocalRotation() const {
+    if (inverseStale_) {
+        inverseLocalRotation_ = glm::inverse(localRotation_);
+        inverseStale_ = false;
+    }
+    return inverseLocalRotation_;
+}
+
+void Transform::storeLocalScale(const Vec3& s) {
+    localScale_ = s;
+    unitScale_ = s == Vec3(1.0f);
+}
+
 void Transform::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    storeLocalRotation(glm::normalize(q));
     markDirty();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
-    localScale_ = s;
+    storeLocalScale(s);
     markDirty();
 }
 
@@ -206,8 +234,11 @@ Vec3 Transform::transformPoint(const Vec3& localPoint) const {
 Vec3 Transform::inverseTransformPoint(const Vec3& worldPoint) const {
     // Walk up instead of inverting the matrix: a zero scale then maps to 0
     // on that axis rather than to NaN.
+    // The inverse rotation is kept beside the rotation, and a division by a
+    // scale of 1 changes nothing: the same result without the divisions.
     Vec3 p = parent_ ? parent_->inverseTransformPoint(worldPoint) : worldPoint;
-    return safeDiv(glm::inverse(localRotation_) * (p - localPosition_), localScale_);
+    Vec3 local = inverseLocalRotation() * (p - localPosition_);
+    return unitScale_ ? local : safeDiv(local, localScale_);
 }
 
 Vec3 Transform::transformDirection(const Vec3& localDirection) const { return rotation() * localDirection; }
@@ -223,7 +254,8 @@ Vec3 Transform::transformVector(const Vec3& localVector) const {
 
 Vec3 Transform::inverseTransformVector(const Vec3& worldVector) const {
     Vec3 v = parent_ ? parent_->inverseTransformVector(worldVector) : worldVector;
-    return safeDiv(glm::inverse(localRotation_) * v, localScale_);
+    Vec3 local = inverseLocalRotation() * v;
+    return unitScale_ ? local : safeDiv(local, localScale_);
 }
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {

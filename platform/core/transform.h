@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/component.h"
@@ -93,12 +94,20 @@ private:
 
     void markDirty();
     void refresh() const;
+    void storeLocalRotation(const Quat& q);
+    const Quat& inverseLocalRotation() const;
+    void storeLocalScale(const Vec3& s);
     std::vector<Transform*>& siblings();
     void detach();
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    // Kept with the local rotation and scale for the walks from world to
+    // local space (setPosition of a child), which ran for every moving child.
+    mutable Quat inverseLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool inverseStale_ = true;
+    bool unitScale_ = true;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
