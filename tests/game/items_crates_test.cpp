@@ -109,12 +109,15 @@ TEST_F(Crates, TheRingShowsTheAreaState) {
 TEST_F(Crates, TimedSpawnPlayReopensTheAreaAfterItsRest) {
     GameManager::arcadeMode = GameManager::ArcadeModes::SPAWNS;
     // The timed spawns bring soldiers; the idle player must outlive the rest.
+    // A rest of 4 s instead of the template's 30 keeps the crowd (and the
+    // test) small; the count-down and the reopening are the same.
     player().setInvincible(true, false);
+    area->resetTimerTarget = 4.0f;
     area->resetProgress();
-    game->stepSeconds(10.0);
+    game->stepSeconds(2.0);
     EXPECT_FALSE(area->isEnabled);
     EXPECT_FALSE(area->timerText->text.empty()) << "the count-down shows";
-    game->stepSeconds(21.0);
+    game->stepSeconds(2.5);
     EXPECT_TRUE(area->isEnabled);
     EXPECT_TRUE(area->timerText->text.empty());
     GameManager::arcadeMode = GameManager::ArcadeModes::WAVES;
