@@ -275,6 +275,9 @@ Vec3 muzzleOf(PlayerCharacter::HumanWeapons type) {
     }
 }
 
+// How near a knife man comes before he strikes.
+constexpr float kKnifeReach = 0.55f;
+
 bool firesBullets(PlayerCharacter::HumanWeapons type) {
     using W = PlayerCharacter::HumanWeapons;
     return type != W::NO_WEAPON && type != W::MELEE_1 && type != W::GRENADE;
@@ -396,7 +399,13 @@ vk::GameObject& buildHumanFigure(vk::Scene& scene, const std::string& name, Huma
     for (Weapon* w : {&knife, &pistol, &grenade, &rifle, &sniper, &rpg, &minigun}) holder->allWeapons.emplace_back(&w->gameObject());
     for (Weapon* w : {&knife, &pistol, &grenade, &rifle, &sniper, &rpg, &minigun}) {
         switch (w->weaponType) {
-            case W::MELEE_1: w->weaponBulletType = Weapon::WeaponType::MELEE; break;
+            case W::MELEE_1:
+                w->weaponBulletType = Weapon::WeaponType::MELEE;
+                // A knife engages where its stroke reaches (the strike sweeps
+                // 0.33 round a point 0.275 ahead): from the default 3 an enemy
+                // would stop short and stab the air.
+                w->weaponVisionRange = kKnifeReach;
+                break;
             case W::GRENADE: w->weaponBulletType = Weapon::WeaponType::AOE; break;
             case W::RPG:
                 w->hasSpecialAmmo = true;

@@ -476,3 +476,24 @@ TEST_F(WaveTuning, ANoviceSurvivesTheFirstThreeRifleWaves) {
 }
 
 }  // namespace
+
+// The knife men of the first wave come all the way to a player who stands
+// still and stab him; they used to stop at the default engage distance of 3
+// and strike the air.
+TEST_F(WaveScenario, TheFirstWavesKnifeMenReachAndStabAPlayerWhoStandsStill) {
+    start(kArcadeRifleScene);
+    firstMove();
+    PlayerCharacter& player = *level().playerCharacterClass.get();
+    const float full = player.hitpoints;
+    const int frames = game->stepSeconds(30.0);
+    ASSERT_GT(frames, 0);
+    EXPECT_LT(player.hitpoints, full) << "no knife reached the player in 30 s";
+    float nearest = 1e9f;
+    for (PlayerCharacter* e : enemies()) {
+        if (e->humanWeapon == PlayerCharacter::HumanWeapons::MELEE_1)
+            nearest = std::min(nearest, glm::length(e->gravityObject->physicsTransform->position() - playerPos()));
+    }
+    if (player.isAlive) {
+        EXPECT_LT(nearest, 1.0f) << "the knife men keep their distance";
+    }
+}
