@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "audio/GrenadeAudioSources.h"
@@ -15,6 +14,7 @@
 #include "combat/ObstacleHitbox.h"
 #include "combat/ReflectHitbox.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/mesh_cache.h"
 #include "planets/AlignWithSurface.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
@@ -55,10 +55,7 @@ struct Palette {
 const Palette kPal;
 
 vk::MeshPtr cached(const std::string& key, const std::function<vk::MeshPtr()>& make) {
-    static std::map<std::string, vk::MeshPtr> meshes;
-    auto it = meshes.find(key);
-    if (it == meshes.end()) it = meshes.emplace(key, make()).first;
-    return it->second;
+    return cachedMesh("Hazards", key, make);
 }
 
 vk::MaterialPtr plainMaterial() {

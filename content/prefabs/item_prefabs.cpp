@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 
 #include "combat/Coin.h"
 #include "combat/Item.h"
@@ -10,6 +9,7 @@
 #include "combat/ObstacleHitbox.h"
 #include "combat/PowerItem.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/mesh_cache.h"
 #include "planets/AlignWithSurface.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
@@ -52,10 +52,7 @@ struct Palette {
 const Palette kPal;
 
 vk::MeshPtr cached(const std::string& key, const std::function<vk::MeshPtr()>& make) {
-    static std::map<std::string, vk::MeshPtr> meshes;
-    auto it = meshes.find(key);
-    if (it == meshes.end()) it = meshes.emplace(key, make()).first;
-    return it->second;
+    return cachedMesh("Items", key, make);
 }
 
 vk::MaterialPtr plainMaterial() {

@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 
 #include <glm/geometric.hpp>
 
 #include "combat/ObstacleHitbox.h"
 #include "content/prefabs/hazard_prefabs.h"
+#include "content/prefabs/mesh_cache.h"
 #include "content/scenes/level_wiring.h"
 #include "level/CrateSpawningArea.h"
 #include "level/SpawnPoint.h"
@@ -100,10 +100,7 @@ constexpr std::array kKinds{
 // Meshes are shared by every instance of a kind, so the scenery is drawn
 // one instanced call per mesh.
 vk::MeshPtr cached(const std::string& key, const std::function<vk::MeshPtr()>& make) {
-    static std::map<std::string, vk::MeshPtr> meshes;
-    auto it = meshes.find(key);
-    if (it == meshes.end()) it = meshes.emplace(key, make()).first;
-    return it->second;
+    return cachedMesh("Level", key, make);
 }
 
 vk::MaterialPtr levelMaterial() {
