@@ -42,7 +42,6 @@ using ArcadeTypes = LevelManager::ArcadeTypes;
 using character_aim::aimForward;
 using character_aim::aimUp;
 using character_aim::physicsPosition;
-using character_aim::soundMuted;
 
 constexpr float kDodgeShare = 0.175f;
 constexpr float kGrenadeWindUp = 0.5f;
@@ -288,7 +287,7 @@ void PlayerCharacter::accelerateBoost(float speedVal, bool playSoundNow) {
     body->resetRigidbody();
     body->infiniteGravity = true;
     CharacterAudioSources* audio = audioSources.get();
-    if (playSoundNow && !soundMuted() && audio)
+    if (playSoundNow && !GameManager::soundMuted() && audio)
         if (vk::AudioSource* s = audio->dodgeSound.get()) {
             if (audio->dodgeClip) s->clip = audio->dodgeClip;
             s->play();
@@ -401,7 +400,7 @@ void PlayerCharacter::useFrostNova() {
         other->freeze();
     }
     CharacterAudioSources* audio = audioSources.get();
-    if (audio && !soundMuted())
+    if (audio && !GameManager::soundMuted())
         if (vk::AudioSource* s = audio->voice2Sound.get()) {
             s->clip = audio->frostNovaClip;
             s->play();

@@ -4,6 +4,7 @@
 #include "game/PlayerData.h"
 #include "planets/GravityObject.h"
 #include "platform/core/transform.h"
+#include "platform/render/camera.h"
 #include "platform/physics/rigidbody.h"
 
 namespace character_aim {
@@ -34,9 +35,11 @@ vk::Vec3 aimUp(const PlayerCharacter& c) {
     return t ? t->up() : c.transform().up();
 }
 
-bool soundMuted() {
-    const PlayerData* data = GameManager::playerData.get();
-    return data && data->settingsData.soundMuted;
+vk::Vec2 screenOffset(const vk::Camera* camera, const vk::Vec3& from, const vk::Vec3& target) {
+    if (!camera) return vk::Vec2(0.0f);
+    const vk::Vec3 a = camera->worldToScreenPoint(target);
+    const vk::Vec3 b = camera->worldToScreenPoint(from);
+    return {a.x - b.x, a.y - b.y};
 }
 
 }  // namespace character_aim

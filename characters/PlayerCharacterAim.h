@@ -10,6 +10,10 @@ namespace vk {
 class Transform;
 }
 
+namespace vk {
+class Camera;
+}
+
 namespace character_aim {
 
 // The aim transform, else the body's aim heading, else its heading.
@@ -17,6 +21,7 @@ vk::Transform* aimTransformOf(const PlayerCharacter& c);
 vk::Vec3 physicsPosition(const PlayerCharacter& c);
 vk::Vec3 aimForward(const PlayerCharacter& c);
 vk::Vec3 aimUp(const PlayerCharacter& c);
-bool soundMuted();
+// Where `target` lies on screen from `from`, through `camera` (zero without one).
+vk::Vec2 screenOffset(const vk::Camera* camera, const vk::Vec3& from, const vk::Vec3& target);
 
 }  // namespace character_aim

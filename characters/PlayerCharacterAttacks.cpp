@@ -14,6 +14,7 @@
 #include "combat/HumanAnimator.h"
 #include "combat/ObstacleHitbox.h"
 #include "combat/Weapon.h"
+#include "game/GameManager.h"
 #include "level/GameArea.h"
 #include "level/LevelManager.h"
 #include "planets/GravityObject.h"
@@ -36,7 +37,6 @@ using HumanWeapons = PlayerCharacter::HumanWeapons;
 using character_aim::aimForward;
 using character_aim::aimUp;
 using character_aim::physicsPosition;
-using character_aim::soundMuted;
 
 constexpr float kKnockbackTorque = 175.0f;
 constexpr float kKnockbackSeconds = 0.66f;
@@ -143,7 +143,7 @@ void PlayerCharacter::attack(bool resetCD, vk::GameObject* customBullet, bool pl
 
 void PlayerCharacter::fireBullets(LevelManager& m, Weapon& w, vk::GameObject* customBullet, bool playSound,
                                   bool muzzleBlocked, const vk::Vec3& forward, const vk::Vec3& up) {
-    if (playSound && !soundMuted() && !w.noSound) {
+    if (playSound && !GameManager::soundMuted() && !w.noSound) {
         CharacterAudioSources* audio = audioSources.get();
         vk::AudioSource* source = audio ? audio->weaponSound.get() : nullptr;
         if (source) source->volume = w.weaponVolume;
@@ -257,7 +257,7 @@ void PlayerCharacter::attackMeleeDelayed(bool playSound) {
     if (!m || !m->gameStarted || m->isGameOver || !isAlive) return;
     CharacterAudioSources* audio = audioSources.get();
     Weapon* w = weapon.get();
-    if (playSound && !soundMuted() && audio && w) playAtRandomPitch(audio->weaponSound.get(), w->weaponSound);
+    if (playSound && !GameManager::soundMuted() && audio && w) playAtRandomPitch(audio->weaponSound.get(), w->weaponSound);
 
     const vk::Vec3 forward = aimForward(*this);
     const vk::Vec3 up = aimUp(*this);
@@ -302,7 +302,7 @@ void PlayerCharacter::toggleWeapon() {
     CharacterAudioSources* audio = audioSources.get();
     auto playClip = [&](const std::shared_ptr<vk::AudioClip>& clip) {
         vk::AudioSource* s = audio ? audio->weaponSound2.get() : nullptr;
-        if (!s || !clip || soundMuted()) return;
+        if (!s || !clip || GameManager::soundMuted()) return;
         s->clip = clip;
         s->play();
     };

@@ -24,18 +24,12 @@
 namespace {
 
 using character_aim::physicsPosition;
+using character_aim::screenOffset;
 
 constexpr float kSearchSeconds = 0.1f;
 constexpr float kAimRadius = 0.15f;
 constexpr float kNoneYet = 9999.0f;
 
-// Where `target` lies on screen seen from the player, through `camera`.
-vk::Vec2 screenOffset(const vk::Camera* camera, const vk::Vec3& from, const vk::Vec3& target) {
-    if (!camera) return vk::Vec2(0.0f);
-    const vk::Vec3 a = camera->worldToScreenPoint(target);
-    const vk::Vec3 b = camera->worldToScreenPoint(from);
-    return {a.x - b.x, a.y - b.y};
-}
 
 float searchRange(const PlayerCharacter& c) {
     const Weapon* w = c.weapon.get();

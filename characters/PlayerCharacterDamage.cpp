@@ -59,11 +59,6 @@ vk::Vec3 shooterPosition(const Bullet& b) {
     return shooter->transform().position();
 }
 
-bool soundMuted() {
-    const PlayerData* data = GameManager::playerData.get();
-    return data && data->settingsData.soundMuted;
-}
-
 bool goreHidden() {
     const PlayerData* data = GameManager::playerData.get();
     return data && data->settingsData.hideBlood;
@@ -80,7 +75,7 @@ vk::AudioSource* voiceOf(const PlayerCharacter& c) {
 
 // The hit voice at a random pitch, unless the player muted sound.
 void playVoice(vk::AudioSource* voice) {
-    if (!voice || soundMuted()) return;
+    if (!voice || GameManager::soundMuted()) return;
     voice->pitch = vk::Random::range(0.85f, 1.15f);
     voice->play();
 }

@@ -33,8 +33,6 @@ constexpr int32_t kAmmoSpecialPickup = 5;
 // dead when the character dies.
 constexpr float kPowerSoundFade = 0.3f;
 
-bool soundMuted() { return GameManager::playerData && GameManager::playerData->settingsData.soundMuted; }
-
 void playEffect(const vk::Ref<Effect>& e) {
     if (Effect* fx = e.get()) fx->PlayEffects();
 }
@@ -59,7 +57,7 @@ void PlayerCharacter::activateItem(ItemEnums::ItemType itemType, int32_t itemID)
             increaseBulletsSpecial(kAmmoSpecialPickup);
             CharacterAudioSources* sources = audioSources.get();
             vk::AudioSource* source = sources ? sources->weaponSound2.get() : nullptr;
-            if (source && sources->reloadClip && !soundMuted()) {
+            if (source && sources->reloadClip && !GameManager::soundMuted()) {
                 source->clip = sources->reloadClip;
                 source->play();
             }

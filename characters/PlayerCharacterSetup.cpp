@@ -72,11 +72,6 @@ vk::AudioSource* source(const vk::Ref<CharacterAudioSources>& sources, vk::Ref<v
     return s ? (s->*which).get() : nullptr;
 }
 
-bool soundMuted() {
-    const PlayerData* data = GameManager::playerData.get();
-    return data && data->settingsData.soundMuted;
-}
-
 }  // namespace
 
 void PlayerCharacter::awake() {
@@ -497,7 +492,7 @@ void PlayerCharacter::setupHumanWeapon(HumanWeapons newWeapon, bool isPickup, bo
         }
     }
     CharacterAudioSources* audio = audioSources.get();
-    const bool muted = soundMuted();
+    const bool muted = GameManager::soundMuted();
     if (isPickup && !equip && !forceEquip && !firstSetup && !muted && audio)
         if (vk::AudioSource* s = audio->weaponSound2.get()) s->playOneShot(audio->reloadClip);
 

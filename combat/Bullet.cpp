@@ -42,8 +42,6 @@ constexpr float kCoverStepBack = 0.5f;
 constexpr float kCoverRadius = 0.2f;
 constexpr float kAlertAreaFactor = 1.6f;
 
-bool soundMuted() { return GameManager::playerData && GameManager::playerData->settingsData.soundMuted; }
-
 vk::Collider* firstExtraCollider(GravityObject* body) {
     if (!body || body->extraColliders.empty()) return nullptr;
     return body->extraColliders.front().get();
@@ -188,7 +186,7 @@ void Bullet::explode(bool animate, const vk::Vec3& pos, bool /*isAreaOfEffect*/,
     vk::destroy(gameObject(), kDestroyDelay);
 
     if (animate) {
-        if (playSound && !soundMuted() && sources)
+        if (playSound && !GameManager::soundMuted() && sources)
             if (vk::AudioSource* s = sources->explodeSound.get()) s->play();
         Effect* shown = explodeMissParticles.get();
         if (aoeEffect > 0.0f && !isExpired) {

@@ -45,11 +45,6 @@ constexpr float kDestroyDelay = 3.0f;
 constexpr float kAlertRadius = 4.0f;
 constexpr float kAlertRadiusBig = 6.0f;
 
-bool soundMuted() {
-    const auto& data = GameManager::playerData;
-    return data && data->settingsData.soundMuted;
-}
-
 void randomPitch(vk::AudioSource* s) {
     if (s) s->pitch = vk::Random::range(0.9f, 1.1f);
 }
@@ -81,7 +76,7 @@ void Grenade::activate() {
     if (GrenadeAudioSources* sounds = grenadeAudioSources.get()) {
         randomPitch(sounds->explodeSound.get());
         randomPitch(sounds->throwSound.get());
-        if (vk::AudioSource* s = sounds->throwSound.get(); s && !soundMuted()) s->play();
+        if (vk::AudioSource* s = sounds->throwSound.get(); s && !GameManager::soundMuted()) s->play();
     }
 
     hazardObject = std::make_shared<HazardObject>();
@@ -150,7 +145,7 @@ void Grenade::explode() {
     LevelManager* level = manager.get();
     if (level) level->showEffectExplosion(explosionType, at, true, 1.0f, false);
     if (GrenadeAudioSources* sounds = grenadeAudioSources.get())
-        if (vk::AudioSource* s = sounds->explodeSound.get(); s && !soundMuted()) s->play();
+        if (vk::AudioSource* s = sounds->explodeSound.get(); s && !GameManager::soundMuted()) s->play();
 
     // A tutorial's scripted blast is for show only.
     if (!level || !level->isTutorialAnimating) blast(at);

@@ -37,8 +37,6 @@ constexpr float kNoticeSeconds = 2.5f;
 // Armour is drawn see-through so it reads as a vest, not a block.
 constexpr float kArmorAlpha = 0.6f;
 
-bool soundMuted() { return GameManager::playerData && GameManager::playerData->settingsData.soundMuted; }
-
 LevelManager* findManager(const vk::Component& c) {
     if (LevelManager* m = LevelManager::instance.get()) return m;
     return c.gameObject().scene().findObjectOfType<LevelManager>();
@@ -205,7 +203,7 @@ void Item::collect(PlayerCharacter& player) {
 
     vk::AudioSource* source = audioSource.get();
     auto playPickup = [source] {
-        if (source && !soundMuted()) source->play();
+        if (source && !GameManager::soundMuted()) source->play();
     };
     if (itemType == T::ARCADE_POWER) {
         playPickup();

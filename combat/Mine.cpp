@@ -31,11 +31,6 @@ constexpr float kBeepTime = 0.3f;
 constexpr float kBlastReach = 1.75f;
 constexpr float kDestroyDelay = 2.0f;
 
-bool soundMuted() {
-    const auto& data = GameManager::playerData;
-    return data && data->settingsData.soundMuted;
-}
-
 }  // namespace
 
 void Mine::start() { setup(); }
@@ -88,7 +83,7 @@ void Mine::explodeMine() {
     if (auto* obstacle = getComponent<ObstacleHitbox>()) gameObject().scene().destroy(*obstacle);
     for (vk::Collider* c : gameObject().getComponents<vk::Collider>()) c->setEnabled(false);
     if (sounds)
-        if (vk::AudioSource* boom = sounds->explodeSound.get(); boom && !soundMuted()) boom->play();
+        if (vk::AudioSource* boom = sounds->explodeSound.get(); boom && !GameManager::soundMuted()) boom->play();
 
     std::vector<PlayerCharacter*> characters;
     std::vector<ObstacleHitbox*> obstacles;

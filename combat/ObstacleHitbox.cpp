@@ -37,8 +37,6 @@
 
 namespace {
 
-bool soundMuted() { return GameManager::playerData && GameManager::playerData->settingsData.soundMuted; }
-
 // Hit and break sounds vary a little so that a row of crates does not ring alike.
 void playVaried(vk::AudioSource& source) {
     source.pitch = vk::Random::range(0.9f, 1.1f);
@@ -90,7 +88,7 @@ void ObstacleHitbox::damageObstacle(float damage, bool isMelee) {
     if (isDestroyed) return;
     if (isMelee && !damagedByMelee) return;
     // The last hit point goes with the break sound alone.
-    if (hitpoints != 1.0f && !soundMuted())
+    if (hitpoints != 1.0f && !GameManager::soundMuted())
         if (vk::AudioSource* s = hitSound.get()) playVaried(*s);
     hitpoints -= damage;
     if (hitpoints <= 0.0f) destroyObstacle(true);
@@ -142,7 +140,7 @@ void ObstacleHitbox::destroyObstacle(bool showExplosion) {
     if (showExplosion && m)
         m->showEffectExplosion(explosionType, effectAt, true, transform().localScale().x, breakSound == nullptr);
 
-    if (soundMuted() || !breakSound) {
+    if (GameManager::soundMuted() || !breakSound) {
         vk::destroy(gameObject());
     } else {
         playVaried(*breakSound);

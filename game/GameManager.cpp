@@ -146,3 +146,5 @@ void GameManager::resetForTesting() {
     saveFileOps = nullptr;
     targetFrameRate = -1;
 }
+
+bool GameManager::soundMuted() { return playerData && playerData->settingsData.soundMuted; }

@@ -87,6 +87,8 @@ public:
     static inline vk::FileOps* saveFileOps = nullptr;
 
     static bool isArcade() { return true; }
+    // The player's setting that silences the game's sounds (false without a record).
+    static bool soundMuted();
     static void setupLevel(const std::string& levelID, int resultTarget);
     static std::shared_ptr<LevelProgress> LoadLevelProgress(const std::string& levelID);
     static int getNumStars(bool getTotal);

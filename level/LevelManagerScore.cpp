@@ -9,6 +9,7 @@
 
 #include "characters/CharacterBody.h"
 #include "characters/PlayerCharacter.h"
+#include "characters/PlayerCharacterAim.h"
 #include "combat/CharacterHitbox.h"
 #include "game/GAMERULES.h"
 #include "level/ArcadeVariables.h"
@@ -34,15 +35,6 @@ constexpr float kTooClose = 0.1f;
 constexpr int kRamVibrationMs = 48;
 constexpr float kAllKilledSeconds = 2.5f;
 
-// The player's point minus the target's point on screen: the offset a stick
-// would need to point from the target back at the player, which quickTurn and
-// the aim probe turn round by half a circle.
-vk::Vec2 screenOffset(const vk::Camera* camera, const vk::Vec3& player, const vk::Vec3& target) {
-    if (!camera) return vk::Vec2(0.0f);
-    const vk::Vec3 p = camera->worldToScreenPoint(player);
-    const vk::Vec3 t = camera->worldToScreenPoint(target);
-    return {p.x - t.x, p.y - t.y};
-}
 
 void notifyCombo(LevelManager& m) {
     if (::UI_game* hud = m.UI_game.get())
@@ -120,14 +112,18 @@ void LevelManager::increaseDodgeMultiplier(bool increase) {
         const vk::Vec3 at = character_body::physicsPosition(*other);
         const float d = glm::distance(origin, at);
         if (d < kTooClose || d >= bestDistance) continue;
-        const vk::Vec2 off = screenOffset(cam, origin, at);
+        // The player's point minus the target's on screen: the offset a stick
+        // would need to point from the target back at the player, which
+        // quickTurn and the aim probe turn round by half a circle.
+        const vk::Vec2 off = character_aim::screenOffset(cam, at, origin);
         if (body->detectAimObstacle(off.x, off.y, at, false, 0.0f, body->physicsRadius)) continue;
         best = other;
         bestDistance = d;
     }
     if (!best) return;
     // The turn uses where both are now, the same offset as the probe.
-    const vk::Vec2 off = screenOffset(cam, character_body::physicsPosition(*pc), character_body::physicsPosition(*best));
+    const vk::Vec2 off =
+        character_aim::screenOffset(cam, character_body::physicsPosition(*best), character_body::physicsPosition(*pc));
     body->quickTurn(off.x, off.y);
     pc->dodgeTimer = 0.0f;
     pc->accelerateBoost(GAMERULES::dodgeSpeedArcade, false);
