@@ -336,6 +336,7 @@ TutorialStep& buildTutorialStep(Builder& b, GameObject& hud) {
     GameObject& area = b.at(root, "ProgressArea", kBottom, {0.5f, 0.0f}, {0.0f, 20.0f}, {580.0f, 40.0f});
     step->progressArea = &area;
     step->progressImage = &b.bar(area, "Bar", {0.0f, 0.5f}, {230.0f, 0.0f}, {440.0f, 16.0f}, st::kBluishGreen);
+    step->progressImage.get()->fillAmount = 0.0f;
     GameObject& pct = b.at(area, "ProgressText", {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {100.0f, 36.0f});
     step->progressText = &st::text(pct, "0%", 22.0f, TextAnchor::MiddleRight);
     GameObject& pad = b.at(root, "GamepadText", kBottom, {0.5f, 1.0f}, {0.0f, -6.0f}, {580.0f, 26.0f});

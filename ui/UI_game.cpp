@@ -25,6 +25,7 @@
 #include "ui/FeedbackBox.h"
 #include "ui/HpPanel.h"
 #include "ui/HudPulse.h"
+#include "ui/HudVisibility.h"
 #include "ui/PowerButton.h"
 #include "ui/ScorePanel.h"
 #include "ui/TutorialAbility.h"
@@ -32,27 +33,8 @@
 #include "ui/UpgradesPanel.h"
 #include "ui/VictoryScreen.h"
 
-namespace {
-
-template <class T>
-void show(const vk::Ref<T>& ref, bool on) {
-    if (T* t = ref.get()) t->gameObject().setActive(on);
-}
-
-void show(const vk::Ref<vk::GameObject>& ref, bool on) {
-    if (vk::GameObject* g = ref.get()) g->setActive(on);
-}
-
-template <class T>
-void toFront(const vk::Ref<T>& ref) {
-    if (T* t = ref.get()) t->transform().setAsLastSibling();
-}
-
-void toFront(const vk::Ref<vk::GameObject>& ref) {
-    if (vk::GameObject* g = ref.get()) g->transform().setAsLastSibling();
-}
-
-}  // namespace
+using ui::show;
+using ui::toFront;
 
 UI_game::LevelFacts UI_game::levelFacts() {
     LevelFacts f;
@@ -90,7 +72,10 @@ void UI_game::update() {
     }
     if (tutorialNotifyCD) {
         tutorialNotifyTimer += dt;
-        if (tutorialNotifyTimer >= 1.5f) tutorialNotifyCD = false;
+        if (tutorialNotifyTimer >= 1.5f) {
+            tutorialNotifyCD = false;
+            animateTutorialGameObject(true);
+        }
     }
     if (isTutorialFailPending) {
         tutorialFailTimer += dt;
@@ -98,7 +83,10 @@ void UI_game::update() {
     }
     if (isTutorialFailColorPending) {
         tutorialFailColorTimer += dt;
-        if (tutorialFailColorTimer >= 1.5f) isTutorialFailColorPending = false;
+        if (tutorialFailColorTimer >= 1.5f) {
+            isTutorialFailColorPending = false;
+            resetTutorialAlert(false);
+        }
     }
 }
 

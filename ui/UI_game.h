@@ -32,6 +32,7 @@ class FpsDisplay;
 class HpPanel;
 class Joystick;
 class LevelManager;
+class Movement;
 class PowerButton;
 class ScorePanel;
 class TutorialAbility;
@@ -134,6 +135,8 @@ public:
     bool vehicleExitClickWired = false;
     // The step box's next button is wired once.
     bool nextButtonWired = false;
+    // The pending repeat of the upgrade button's pulse.
+    vk::DelayedCall upgradePulseDelay;
 
     void update() override;
 
@@ -186,4 +189,19 @@ public:
     void startTutorialUpgrade();
     void endUpgradeTutorial(bool completed);
     void endArcadeTutorial();
+    void startArcadeTutorial();
+    void endArcadeAbilityTutorial(bool completed);
+    void animateTutorialGameObject(bool repeat);
+    void resetTutorialAlert(bool forceDefault);
+    void notifyUpgradeButton();
+
+    // The player's input component, or null when the level has none yet.
+    Movement* playerMovement() const;
+
+private:
+    // Starts the pulsing of the objects on the pulse list.
+    void pulseTutorialObjects();
+    // Shows an ability tutorial's marker with its label and the overlay over the game.
+    void showAbilityMarker(TutorialAbility* marker, const std::string& label);
+    void hideAbilityMarker(TutorialAbility* marker);
 };

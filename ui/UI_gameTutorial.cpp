@@ -1,15 +1,25 @@
-#include <algorithm>
-#include <cctype>
+// The basic tutorial of a tutorial level: numbered steps in the step box,
+// the sticks' hint hands, the wrong-input alerts and the pulsing of the
+// objects a step points at.
+#include <string>
 
+#include "audio/AudioManager.h"
 #include "characters/Joystick.h"
+#include "characters/Movement.h"
+#include "characters/Player.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/Weapon.h"
 #include "game/GameManager.h"
 #include "game/PlayerData.h"
 #include "level/GameArea.h"
 #include "level/LevelManager.h"
+#include "planets/GravityObject.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/analytics.h"
 #include "platform/tween/ui_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -19,58 +29,78 @@
 #include "ui/AmmoPanel.h"
 #include "ui/DifficultyPanel.h"
 #include "ui/HpPanel.h"
+#include "ui/HudPulse.h"
+#include "ui/HudVisibility.h"
 #include "ui/PowerButton.h"
 #include "ui/ScorePanel.h"
 #include "ui/TutorialAbility.h"
 #include "ui/TutorialStep.h"
 #include "ui/UI_game.h"
 
+using ui::show;
+using ui::toFront;
+
 namespace {
 
-template <class T>
-void show(const vk::Ref<T>& ref, bool on) {
-    if (T* t = ref.get()) t->gameObject().setActive(on);
+// The haptic of a failed step; the device service ignores the type.
+constexpr int kHapticFailure = 2;
+
+void playSound(AudioManager::SoundFiles s) {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->playSound(s, 1.0f, -1);
 }
 
-void show(const vk::Ref<vk::GameObject>& ref, bool on) {
-    if (vk::GameObject* g = ref.get()) g->setActive(on);
+void setGhost(Joystick* stick, bool alerted, bool visible) {
+    if (!stick) return;
+    if (alerted)
+        if (vk::ui::Image* ghost = stick->ghostHandleImage.get()) ghost->sprite = stick->ghostHandleSpriteAlerted;
+    if (vk::ui::RectTransform* g = stick->ghostHandle.get()) g->gameObject().setActive(visible);
 }
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+void showOverlayText(vk::GameObject* overlay, float alpha) {
+    if (!overlay) return;
+    if (auto* img = overlay->getComponent<vk::ui::Image>()) img->color = {0.0f, 0.0f, 0.0f, alpha};
 }
 
-// The step box's progress line and bar for a share in 0..1.
-void drawProgress(TutorialStep& step, float progress) {
-    step.progressPercent = progress;
-    if (vk::ui::Image* fill = step.progressImage.get()) fill->fillAmount = progress;
-    if (vk::ui::Text* t = step.progressText.get()) t->text = std::to_string(static_cast<int>(progress * 100.0f)) + "%";
-}
-
-// Puts a step on the box: its text, its target, a fresh clock and bar.
-void showStep(TutorialStep& step, const std::string& text, float secondsTarget) {
-    if (vk::ui::Text* t = step.textBox.get()) t->text = upper(text);
-    show(step.nextBtn, false);
-    step.progressTargetSeconds = secondsTarget;
-    step.stepReady = true;
-    step.stepPending = true;
-    step.progressTimer = 0.0f;
-    step.gameObject().setActive(true);
-    drawProgress(step, 0.0f);
-}
-
-void resetGhost(Joystick& stick) {
-    if (vk::ui::Image* ghost = stick.ghostHandleImage.get()) ghost->sprite = stick.ghostHandleSpriteDefault;
+// The step that asks for the ability: the soldier stands back at his start
+// so that the ability's targets are where the step expects them.
+void resetPlayerPose(LevelManager& m) {
+    PlayerCharacter* pc = m.playerCharacterClass.get();
+    GravityObject* body = pc ? pc->gravityObject.get() : nullptr;
+    if (!body) return;
+    body->transform().setLocalPosition(vk::Vec3(0.0f));
+    body->transform().setLocalRotation(vk::math::kIdentity);
+    if (vk::Transform* ball = body->physicsTransform.get()) {
+        ball->setLocalPosition(vk::Vec3(0.0f));
+        ball->setLocalRotation(vk::math::kIdentity);
+    }
+    if (vk::Rigidbody* rb = body->rb.get()) {
+        rb->setVelocity(vk::Vec3(0.0f));
+        rb->setAngularVelocity(vk::Vec3(0.0f));
+    }
+    for (const vk::Ref<vk::Transform>& t : {body->rotationTransform, body->aimRotationTransform})
+        if (vk::Transform* r = t.get()) r->setLocalRotation(vk::math::kIdentity);
 }
 
 }  // namespace
+
+Movement* UI_game::playerMovement() const {
+    LevelManager* m = manager.get();
+    if (!m) m = LevelManager::instance.get();
+    if (!m) return nullptr;
+    if (Player* p = m->playerClass.get())
+        if (Movement* mv = p->movement.get()) return mv;
+    PlayerCharacter* pc = m->playerCharacterClass.get();
+    return pc ? pc->movement.get() : nullptr;
+}
 
 void UI_game::setupTutorial() { setupTutorial(levelFacts()); }
 
 void UI_game::setupTutorial(const LevelFacts& level) {
     TutorialStep* step = tutorialStepObject.get();
-    if (step) show(step->gamepadText, !vk::Input::getJoystickNames().empty());
+    if (step) {
+        show(step->gamepadText, !vk::Input::getJoystickNames().empty());
+        step->manager = LevelManager::instance;
+    }
 
     show(highscoresSmallBtn, false);
     show(closeBtn, false);
@@ -106,16 +136,16 @@ void UI_game::setupTutorial(const LevelFacts& level) {
                 if (vk::Transform* second = area->tutorialObjects2.get()) second->gameObject().setActive(false);
         show(difficultyPanel, false);
     }
-    if (vk::GameObject* o = overlay.get())
-        if (auto* img = o->getComponent<vk::ui::Image>()) img->color = {0.0f, 0.0f, 0.0f, 0.4f};
+    showOverlayText(overlay.get(), 0.4f);
 }
 
 void UI_game::triggerNextTutorial(bool playSound) {
-    if (playSound) vk::log::debug("tutorial: tap sound (the sound work plays it)");
+    if (playSound) ::playSound(AudioManager::SoundFiles::TAP);
+    LevelManager* m = LevelManager::instance.get();
     lastResetProgress = -1.0f;
     isTutorialActive = true;
+    toFront(overlay);
     if (vk::GameObject* o = overlay.get()) {
-        o->transform().setAsLastSibling();
         o->setActive(true);
         if (auto* g = o->getComponent<vk::ui::CanvasGroup>()) {
             g->blocksRaycasts = false;
@@ -124,33 +154,38 @@ void UI_game::triggerNextTutorial(bool playSound) {
     }
     TutorialStep* step = tutorialStepObject.get();
     if (step) step->transform().setAsLastSibling();
-    for (Joystick* stick : {joystick.get(), joystick2.get()}) {
-        if (!stick) continue;
-        stick->endAnimation();
-        resetGhost(*stick);
-    }
+    for (Joystick* stick : {joystick.get(), joystick2.get()})
+        if (stick) stick->endAnimation();
+    if (Movement* mv = playerMovement()) mv->isTutorialPaused = false;
     if (step) {
         step->progressTimer = 0.0f;
         step->isIncreasing = false;
         step->gameObject().setActive(true);
-        drawProgress(*step, 0.0f);
+        step->updateProgress();
     }
+    resetTutorialAlert(true);
     tutorialGameObjects.clear();
 
     if (tutorialStep == 1) tutorialStep = 2;
     if (tutorialStep == 2 && GameManager::isAutoAim) tutorialStep = 5;
     if (tutorialStep == 3) tutorialStep = 5;
+    if (tutorialStep >= 1 && tutorialStep <= 5)
+        vk::analytics().progression(vk::Progression::Complete, "TUT_" + std::to_string(tutorialStep));
 
+    Joystick* move = joystick.get();
+    Joystick* aim = joystick2.get();
     switch (tutorialStep) {
         case 0:
-            if (step) showStep(*step, "DRAG JOYSTICK TO MOVE", 4.0f);
-            if (Joystick* move = joystick.get()) {
+            if (step) step->init("DRAG JOYSTICK TO MOVE", 4.0f);
+            vk::log::debug("tutorial: frame-rate sampling (limit -1, target 57.5) waits for the options work");
+            if (move) {
                 move->gameObject().setActive(true);
                 move->isDisabled = false;
                 move->transform().setAsLastSibling();
                 move->animateToPoint(-84.0f, 0.0f, 0.75f, false, true, true);
-                tutorialGameObjects.push_back(&move->gameObject());
+                tutorialGameObjects.emplace_back(&move->gameObject());
             }
+            pulseTutorialObjects();
             if (GameManager::skipTutorial) {
                 if (step) {
                     if (vk::ui::Text* t = step->textBox.get()) t->text = "DRAG JOYSTICKS TO MOVE & FIRE";
@@ -160,17 +195,90 @@ void UI_game::triggerNextTutorial(bool playSound) {
             }
             break;
         case 2:
-            // The fire step and the ability step belong to the tutorials work;
-            // until then the step shows its text and waits.
-            if (step) showStep(*step, "DRAG + HOLD TO FIRE", 4.0f);
-            vk::log::debug("tutorial: step 2 is a stand-in");
+            if (step) step->init("DRAG + HOLD TO FIRE", 4.0f);
+            if (move) move->endAnimation();
+            if (aim) {
+                aim->gameObject().setActive(true);
+                aim->transform().setAsLastSibling();
+            }
+            if (move) move->isDisabled = true;
+            if (aim) {
+                aim->isDisabled = false;
+                show(aim->extraImage, true);
+                tutorialGameObjects.emplace_back(&aim->gameObject());
+            }
+            pulseTutorialObjects();
+            if (aim) aim->animateToPoint(-84.0f, 0.0f, 0.75f, false, true, true);
             break;
-        case 5:
-            vk::log::debug("tutorial: step 5 is a stand-in");
+        case 5: {
+            if (vk::GameObject* o = overlay.get())
+                if (auto* g = o->getComponent<vk::ui::CanvasGroup>()) g->blocksRaycasts = true;
+            vk::log::debug("tutorial: frame-rate sampling ends (the options work keeps the result)");
+            for (Joystick* stick : {move, aim}) {
+                if (!stick) continue;
+                stick->isDisabled = true;
+                stick->endAnimation();
+            }
+            std::string text = "Throw 2 grenades";
+            if (m && m->isArcade) {
+                if (GameArea* area = m->gameArea.get()) {
+                    if (vk::Transform* first = area->tutorialObjects1.get()) first->gameObject().setActive(false);
+                    if (vk::Transform* second = area->tutorialObjects2.get()) second->gameObject().setActive(true);
+                }
+                resetPlayerPose(*m);
+                PlayerCharacter* pc = m->playerCharacterClass.get();
+                GravityObject* body = pc ? pc->gravityObject.get() : nullptr;
+                switch (m->arcadeType) {
+                    case LevelManager::ArcadeTypes::TANK:
+                        if (body) {
+                            if (vk::Transform* r = body->rotationTransform.get()) r->setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+                            if (Weapon* w = pc ? pc->weapon.get() : nullptr)
+                                w->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+                            body->lookAngle = 90.0f;
+                            body->aimAngle = 0.0f;
+                            body->forceRotation(90.0f, false);
+                            if (vk::Transform* a = body->aimRotationTransform.get())
+                                a->setLocalRotation(vk::math::kIdentity);
+                        }
+                        text = "Flamestrike for combos";
+                        break;
+                    case LevelManager::ArcadeTypes::RIFLE:
+                        if (body) body->aimAngle = 90.0f;
+                        text = "FIRE THE NUKE!";
+                        break;
+                    case LevelManager::ArcadeTypes::SNIPER: text = "SLOW DOWN TIME"; break;
+                }
+                show(powerButton2, true);
+                if (TutorialAbility* marker = tutorialAbility2.get()) marker->init("");
+                if (step) {
+                    if (vk::ui::Text* t = step->progressText.get()) t->text.clear();
+                    show(step->progressArea, false);
+                }
+            } else {
+                isTutorialGrenadeActive = true;
+            }
+            if (step) {
+                step->init(text, 4.0f);
+                if (m && m->isArcade) show(step->progressArea, false);
+                // The ability completes this step, not the clock.
+                step->stepReady = false;
+            }
+            if (TutorialAbility* marker = tutorialAbility2.get()) {
+                marker->transform().setParent(&transform(), false);
+                marker->gameObject().setActive(true);
+            }
+            if (step) step->transform().setAsLastSibling();
+            toFront(tutorialAbility2);
+            toFront(powerButton2);
+            if (PowerButton* b = powerButton2.get()) {
+                b->gameObject().setActive(true);
+                b->enable();
+                tutorialGameObjects.emplace_back(&b->gameObject());
+            }
+            pulseTutorialObjects();
             break;
-        case 6:
-            endTutorial(true);
-            break;
+        }
+        case 6: endTutorial(true); break;
         default: break;
     }
     show(joystick1Arrow, false);
@@ -178,11 +286,86 @@ void UI_game::triggerNextTutorial(bool playSound) {
     tutorialStep += 1;
 }
 
+void UI_game::pulseTutorialObjects() {
+    isAnimatingGameObject = true;
+    tutorialNotifyCD = false;
+    animateTutorialGameObject(true);
+}
+
+void UI_game::animateTutorialGameObject(bool repeat) {
+    LevelManager* m = LevelManager::instance.get();
+    if (tutorialGameObjects.empty() || tutorialNotifyCD || !isAnimatingGameObject || !m || !m->isTutorialAnimating)
+        return;
+    if (repeat) {
+        tutorialNotifyCD = true;
+        tutorialNotifyTimer = 0.0f;
+    }
+    for (const vk::Ref<vk::GameObject>& ref : tutorialGameObjects) {
+        vk::GameObject* obj = ref.get();
+        if (!obj) continue;
+        vk::Transform& t = obj->transform();
+        t.setLocalScale(vk::Vec3(1.0f));
+        if (repeat)
+            ui::pulse(t, obj->getComponent<PowerButton>() ? 1.525f : 1.275f, 0.275f, 0.275f);
+        else
+            ui::pulse(t, 1.225f, 0.2f, 0.4f);
+    }
+}
+
+void UI_game::resetTutorialStepProgress(int /*joystickID*/, bool resetProgress) {
+    TutorialStep* step = tutorialStepObject.get();
+    if (!step || step->progressPercent == lastResetProgress) return;
+    if (!isTutorialFailPending) {
+        if (LevelManager* m = LevelManager::instance.get()) m->vibrate(300, kHapticFailure);
+        ::playSound(AudioManager::SoundFiles::ALERT2);
+        isTutorialFailPending = true;
+        tutorialFailTimer = 0.0f;
+    }
+    Joystick* move = joystick.get();
+    Joystick* aim = joystick2.get();
+    const bool moveOn = move && !move->isDisabled;
+    const bool aimOn = aim && !aim->isDisabled;
+    if (moveOn == aimOn) {
+        setGhost(move, true, true);
+        setGhost(aim, true, true);
+    } else if (aimOn) {
+        setGhost(aim, true, true);
+        setGhost(move, false, true);
+    } else {
+        setGhost(move, true, true);
+        setGhost(aim, false, false);
+    }
+    isTutorialFailColorPending = true;
+    tutorialFailColorTimer = 0.0f;
+    if (resetProgress) {
+        step->progressTimer = 0.0f;
+        step->updateProgress();
+    }
+    lastResetProgress = step->progressPercent;
+}
+
+void UI_game::notifyTutorialGhostHandle() {
+    setGhost(joystick.get(), true, true);
+    setGhost(joystick2.get(), true, true);
+    isTutorialFailColorPending = true;
+    tutorialFailColorTimer = 0.0f;
+}
+
+void UI_game::resetTutorialAlert(bool forceDefault) {
+    for (Joystick* stick : {joystick.get(), joystick2.get()}) {
+        if (!stick) continue;
+        vk::ui::Image* ghost = stick->ghostHandleImage.get();
+        if (ghost && (forceDefault || ghost->sprite == stick->ghostHandleSpriteAlerted))
+            ghost->sprite = stick->ghostHandleSpriteDefault;
+    }
+}
+
 void UI_game::endTutorial(bool finalTutorial) { endTutorial(finalTutorial, levelFacts()); }
 
 void UI_game::endTutorial(bool finalTutorial, const LevelFacts& level) {
     show(overlay, false);
     show(tutorialJoystickAim, false);
+    isTutorialJoystickAimActive = false;
     show(tutorialAbility1, false);
     show(tutorialAbility2, false);
     show(tutorialAbility3, false);
@@ -212,6 +395,7 @@ void UI_game::endTutorial(bool finalTutorial, const LevelFacts& level) {
         }
         GameManager::Save();
     }
+    vk::analytics().progression(vk::Progression::Complete, "TUTORIAL");
     if (Joystick* move = joystick.get()) {
         move->reset();
         move->isDisabled = false;

@@ -19,6 +19,12 @@
 #include "platform/core/transform.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/PowerButton.h"
+#include "ui/TutorialAbility.h"
+#include "ui/TutorialStep.h"
+#include "ui/UI_game.h"
 
 namespace {
 
@@ -184,6 +190,10 @@ void AutoPlayer::play(LevelManager& level, PlayerCharacter& player) {
     auto toward = [&](const vk::Vec3& p) { return stickToward(at, up, p, *camera); };
 
     Intent want;
+    if (UI_game* hud = level.UI_game.get(); hud && followTutorial(level, *hud, want)) {
+        apply(want);
+        return;
+    }
     const std::vector<Seen> enemies = enemiesOf(level, player, at);
     // What lies about is looked up now and then, as a person glances round.
     lookTimer_ -= dt;
@@ -274,6 +284,61 @@ void AutoPlayer::play(LevelManager& level, PlayerCharacter& player) {
     apply(want);
 }
 
+namespace {
+
+bool shown(const vk::GameObject& go) { return go.activeInHierarchy(); }
+
+// The centre of a widget on the screen, in the input's pixels.
+std::optional<vk::Vec2> screenCentre(const vk::GameObject& go) {
+    const auto* rt = go.getComponent<vk::ui::RectTransform>();
+    if (!rt) return std::nullopt;
+    vk::ui::UiRect r = rt->screenRect();
+    return vk::Vec2{(r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f};
+}
+
+}  // namespace
+
+bool AutoPlayer::followTutorial(LevelManager& level, UI_game& hud, Intent& want) {
+    // A button on the step box asks to go on.
+    if (TutorialStep* step = hud.tutorialStepObject.get(); step && shown(step->gameObject())) {
+        vk::ui::Button* next = step->nextBtn.get();
+        if (next && shown(next->gameObject())) {
+            if (std::optional<vk::Vec2> at = screenCentre(next->gameObject())) clickAt(*at);
+            return true;
+        }
+    }
+    // A marker points at an ability button: the key of that button, held
+    // until the hint goes.
+    for (const vk::Ref<TutorialAbility>& ref : {hud.tutorialAbility1, hud.tutorialAbility2, hud.tutorialAbility3}) {
+        TutorialAbility* marker = ref.get();
+        if (!marker || !shown(marker->gameObject())) continue;
+        if (marker->button.get() == hud.powerButton2.get())
+            want.secondary = true;
+        else
+            want.extra = true;
+        return true;
+    }
+    if (!level.isTutorialAnimating || !hud.isTutorialActive) return false;
+    // The basic steps: walk when asked to move, aim ahead and fire when asked to fire.
+    if (hud.tutorialStep == 1) want.move = vk::Vec2(0.0f, 1.0f);
+    if (hud.tutorialStep == 3) {
+        want.aim = vk::Vec2(0.0f, 1.0f);
+        want.fire = true;
+    }
+    return true;
+}
+
+void AutoPlayer::clickAt(vk::Vec2 pixels) {
+    if (clickPhase_ == 1) {
+        input_.releaseKey(vk::KeyCode::Mouse0);
+        clickPhase_ = 0;
+        return;
+    }
+    input_.moveMouse(pixels);
+    input_.pressKey(vk::KeyCode::Mouse0);
+    clickPhase_ = 1;
+}
+
 void AutoPlayer::apply(const Intent& want) {
     auto key = [&](bool now, bool before, vk::KeyCode k) {
         if (now && !before) input_.pressKey(k);
@@ -293,4 +358,10 @@ void AutoPlayer::apply(const Intent& want) {
     intent_ = want;
 }
 
-void AutoPlayer::releaseAll() { apply(Intent{}); }
+void AutoPlayer::releaseAll() {
+    if (clickPhase_ == 1) {
+        input_.releaseKey(vk::KeyCode::Mouse0);
+        clickPhase_ = 0;
+    }
+    apply(Intent{});
+}

@@ -20,6 +20,7 @@ class CrateSpawningArea;
 class Item;
 class LevelManager;
 class PlayerCharacter;
+class UI_game;
 
 class AutoPlayer {
 public:
@@ -53,8 +54,12 @@ public:
 private:
     void tick();
     void play(LevelManager& level, PlayerCharacter& player);
+    // Does what a tutorial on screen asks; true while it holds the controls.
+    bool followTutorial(LevelManager& level, UI_game& hud, Intent& want);
     void apply(const Intent& want);
     void releaseAll();
+    // A click on a button: the mouse goes there, then presses and lets go.
+    void clickAt(vk::Vec2 pixels);
 
     vk::Engine& engine_;
     vk::ScriptedInput& input_;
@@ -70,6 +75,8 @@ private:
     float checkpointTimer_ = 0.0f;
     float sidestepTimer_ = 0.0f;
     float abilityTimer_ = 0.0f;
+    // 0: no click under way; 1: pressed this frame, let go on the next.
+    int clickPhase_ = 0;
     // Pick-ups and crate areas as last looked up.
     float lookTimer_ = 0.0f;
     std::vector<vk::Ref<Item>> items_;
