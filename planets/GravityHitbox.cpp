@@ -82,7 +82,20 @@ void GravityHitbox::onCollisionEnter(const vk::Collision& collision) {
 void GravityHitbox::onCollisionExit(const vk::Collision& collision) {
     GravityObject* other = GravityObject::bodyOfCollider(collision.collider);
     PlayerCharacter* otherCharacter = other ? other->playerCharacter.get() : nullptr;
-    if (otherCharacter && otherCharacter->isPlayer) unFreeze();
+    if (!otherCharacter) return;
+    if (otherCharacter->isPlayer) {
+        unFreeze();
+        return;
+    }
+    // Two soldiers slide off each other while they touch; once apart, the
+    // ball needs its grip again: a rolling ball without friction spins on
+    // the spot, and a soldier who bumped a comrade but never the player
+    // would stand there for the rest of the run, holding up the wave.
+    if (isFrozen) return;
+    GravityObject* body = gravityObject.get();
+    LevelManager* level = manager.get();
+    vk::Collider* ball = body ? body->gravityCollider.get() : nullptr;
+    if (level && ball && other->gravityCollider.get() == collision.collider) ball->setMaterial(level->gravityMaterial);
 }
 
 void GravityHitbox::unFreeze() {
