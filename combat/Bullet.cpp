@@ -25,6 +25,7 @@
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
+#include "ui/UI_game.h"
 #include "visuals/Effect.h"
 
 namespace {
@@ -209,8 +210,16 @@ void Bullet::explode(bool animate, const vk::Vec3& pos, bool /*isAreaOfEffect*/,
         }
     }
 
-    if (bulletType == BulletTypes::NUKE)
-        if (LevelManager* level = manager.get()) level->nukeCombo = 0;
+    if (bulletType == BulletTypes::NUKE) {
+        if (LevelManager* level = manager.get()) {
+            level->nukeCombo = 0;
+            // The nuke step of a tutorial ends when the nuke hits someone; one
+            // that lands on open ground has still been fired as asked, and the
+            // player would otherwise wait on the step for good.
+            if (level->isTutorialAnimating)
+                if (UI_game* hud = level->UI_game.get()) hud->endArcadeTutorial();
+        }
+    }
     if (GravityObject* body = gravityObject.get()) body->dispose(true);
 }
 

@@ -338,7 +338,9 @@ void UI_game::resetTutorialStepProgress(int /*joystickID*/, bool resetProgress) 
     isTutorialFailColorPending = true;
     tutorialFailColorTimer = 0.0f;
     if (resetProgress) {
+        // Started over: the bar stays empty until the player does it right again.
         step->progressTimer = 0.0f;
+        step->isIncreasing = false;
         step->updateProgress();
     }
     lastResetProgress = step->progressPercent;
