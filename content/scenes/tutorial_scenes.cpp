@@ -117,9 +117,9 @@ LevelLayout makeRifle() {
     l.preset.levelID = "R0";
     l.preset.levelWeaponStart = W::ASSAULT_RIFLE;
     l.planets[0].enemies = {
-        target(25.0f, -16.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
-        target(28.0f, 0.0f, W::PISTOL, EnemyHolder::Tutorial1),
-        target(25.0f, 16.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
+        target(23.0f, -16.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
+        target(25.0f, 0.0f, W::PISTOL, EnemyHolder::Tutorial1),
+        target(23.0f, 16.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
         target(20.0f, kTutorialAbilityAim, W::ASSAULT_RIFLE, EnemyHolder::Tutorial2),
         target(25.0f, kTutorialAbilityAim - 9.0f, W::PISTOL, EnemyHolder::Tutorial2),
         target(25.0f, kTutorialAbilityAim + 9.0f, W::PISTOL, EnemyHolder::Tutorial2),
@@ -142,9 +142,9 @@ LevelLayout makeTank() {
     l.preset.levelID = "T0";
     l.preset.levelWeaponStart = W::ASSAULT_RIFLE;
     l.planets[0].enemies = {
-        target(24.0f, -20.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
-        target(28.0f, 0.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
-        target(24.0f, 20.0f, W::PISTOL, EnemyHolder::Tutorial1),
+        target(22.0f, -20.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
+        target(25.0f, 0.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
+        target(22.0f, 20.0f, W::PISTOL, EnemyHolder::Tutorial1),
         target(20.0f, kTutorialAbilityAim, W::PISTOL, EnemyHolder::Tutorial2),
         target(26.0f, kTutorialAbilityAim + 4.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial2),
         target(32.0f, kTutorialAbilityAim - 4.0f, W::PISTOL, EnemyHolder::Tutorial2),
@@ -153,8 +153,9 @@ LevelLayout makeTank() {
     return l;
 }
 
-// Sniper: targets farther off for the long rifle, and for the time vision
-// soldiers who walk their beats across the view, to be seen slowed down.
+// Sniper: targets spread wider across the top of the view for the long
+// rifle, and for the time vision soldiers who walk their beats across the
+// view, to be seen slowed down.
 LevelLayout makeSniper() {
     LevelLayout l = baseLayout(A::SNIPER, {
                                               {0.25f, -0.6f, 0.75f},
@@ -168,12 +169,12 @@ LevelLayout makeSniper() {
     l.preset.levelID = "S0";
     l.preset.levelWeaponStart = W::SNIPER;
     l.planets[0].enemies = {
-        target(36.0f, -14.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
-        target(37.0f, 8.0f, W::PISTOL, EnemyHolder::Tutorial1),
-        target(34.0f, 24.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
-        {30.0f, -30.0f, 90.0f, W::ASSAULT_RIFLE, {{30.0f, 30.0f, 1.0f}}, false, false, EnemyHolder::Tutorial2},
-        {38.0f, 28.0f, 270.0f, W::PISTOL, {{38.0f, -28.0f, 1.0f}}, false, false, EnemyHolder::Tutorial2},
-        {24.0f, -24.0f, 90.0f, W::PISTOL, {{24.0f, 24.0f, 0.5f}}, false, false, EnemyHolder::Tutorial2},
+        target(26.0f, -22.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
+        target(27.0f, 4.0f, W::PISTOL, EnemyHolder::Tutorial1),
+        target(25.0f, 26.0f, W::ASSAULT_RIFLE, EnemyHolder::Tutorial1),
+        {22.0f, -40.0f, 90.0f, W::ASSAULT_RIFLE, {{22.0f, 40.0f, 1.0f}}, false, false, EnemyHolder::Tutorial2},
+        {26.0f, 34.0f, 270.0f, W::PISTOL, {{26.0f, -34.0f, 1.0f}}, false, false, EnemyHolder::Tutorial2},
+        {18.0f, 70.0f, 270.0f, W::PISTOL, {{18.0f, 20.0f, 0.5f}}, false, false, EnemyHolder::Tutorial2},
     };
     return l;
 }

@@ -6,6 +6,7 @@
 // fly into the second set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -52,12 +53,13 @@ struct Case {
     GameManager::GameStates state;
     W weapon;  // the soldier's weapon in the tutorial
     size_t firstSet, secondSet;
+    bool secondSetWalks;  // the sniper's time vision wants soldiers on the move
 };
 
 const Case kCases[] = {
-    {kTutorialRifleScene, Mode::RIFLE, A::RIFLE, "R0", GameManager::GameStates::ARCADE_RIFLE, W::MINI_GUN, 3, 3},
-    {kTutorialTankScene, Mode::TANK, A::TANK, "T0", GameManager::GameStates::ARCADE_TANK, W::MINI_GUN, 3, 4},
-    {kTutorialSniperScene, Mode::SNIPER, A::SNIPER, "S0", GameManager::GameStates::ARCADE_SNIPER, W::SNIPER, 3, 3},
+    {kTutorialRifleScene, Mode::RIFLE, A::RIFLE, "R0", GameManager::GameStates::ARCADE_RIFLE, W::MINI_GUN, 3, 3, false},
+    {kTutorialTankScene, Mode::TANK, A::TANK, "T0", GameManager::GameStates::ARCADE_TANK, W::MINI_GUN, 3, 4, false},
+    {kTutorialSniperScene, Mode::SNIPER, A::SNIPER, "S0", GameManager::GameStates::ARCADE_SNIPER, W::SNIPER, 3, 3, true},
 };
 
 class TutorialScenes : public GameFixture {
@@ -182,20 +184,42 @@ TEST_F(TutorialScenes, NothingSpawnsInThirtySecondsOfIdlePlay) {
 
 // The game's start calls every enemy on the player under arcade rules, and a
 // shot or a noise calls the one it reaches: a tutorial's soldiers answer
-// neither, and nothing starts spawning.
+// neither, and nothing starts spawning. The ability step's soldiers keep to
+// their places, or, where the step wants them moving, to their beats.
 TEST_F(TutorialScenes, TheSoldiersIgnoreThePlayerWhenTheGameStartsAndWhenCalled) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.scene);
         start(c);
         game->stepSeconds(0.5);
-        area().tutorialObjects2->gameObject().setActive(true);
         level().startGame();
         for (PlayerCharacter* pc : tutorialSoldiers()) pc->followPlayer(true, false, true);
+        // On to the ability step: the first set goes, the second comes.
+        game->stepSeconds(1.0);
+        area().tutorialObjects1->gameObject().setActive(false);
+        area().tutorialObjects2->gameObject().setActive(true);
+        for (PlayerCharacter* pc : tutorialSoldiers()) pc->followPlayer(true, false, true);
         const float hp = player().hitpoints;
-        game->stepSeconds(8.0);
+        const std::vector<PlayerCharacter*> second = soldiersUnder(area().tutorialObjects2);
+        std::vector<vk::Vec3> from;
+        for (PlayerCharacter* pc : second) from.push_back(ballOf(*pc));
+        // The farthest each came from his place: a beat walked there and back
+        // ends where it began.
+        std::vector<float> farthest(second.size(), 0.0f);
+        for (int step = 0; step < 16; ++step) {
+            game->stepSeconds(0.5);
+            for (size_t i = 0; i < second.size(); ++i)
+                farthest[i] = std::max(farthest[i], glm::length(ballOf(*second[i]) - from[i]));
+        }
         for (PlayerCharacter* pc : tutorialSoldiers()) {
             EXPECT_FALSE(pc->isFollowingPlayer) << pc->gameObject().name;
             EXPECT_TRUE(pc->isAlive) << pc->gameObject().name;
+        }
+        for (size_t i = 0; i < second.size(); ++i) {
+            const float moved = farthest[i];
+            if (c.secondSetWalks)
+                EXPECT_GT(moved, 1.0f) << second[i]->gameObject().name << " does not walk his beat";
+            else
+                EXPECT_LT(moved, 0.5f) << second[i]->gameObject().name << " left his place";
         }
         EXPECT_EQ(player().hitpoints, hp) << "a tutorial soldier hurt the player";
         EXPECT_FALSE(level().arcadeGameStarted);
