@@ -337,6 +337,9 @@ public:
     void spawnMine(const vk::Vec3& pt);
 
     // Objectives, alarms and stealth.
+    // Campaign levels and tutorials decide their main objective and its goal
+    // at level initialisation.
+    void setupMainObjective();
     void increaseMainObjective();
     void mainObjectiveComplete();
     void triggerAlarm(AlarmTrigger& t);

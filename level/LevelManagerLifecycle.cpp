@@ -511,6 +511,7 @@ void LevelManager::initLevel() {
         }
         if (isTutorial) setEnemyIgnorePlayer(true);
         setupSecrets();
+        setupMainObjective();
     }
 
     std::string id;

@@ -5,8 +5,10 @@
 #include "audio/AudioManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
+#include "combat/ObstacleHitbox.h"
 #include "game/GAMERULES.h"
 #include "level/AlarmTrigger.h"
+#include "level/GameArea.h"
 #include "level/LevelManager.h"
 #include "planets/GravityObject.h"
 #include "platform/core/gameobject.h"
@@ -47,6 +49,28 @@ bool canBeAlerted(const PlayerCharacter& c) {
 }
 
 }  // namespace
+
+void LevelManager::setupMainObjective() {
+    numMainObjectiveCompleted = 0.0f;
+    if (mainObjective == MainObjectiveTypes::BOSS) {
+        mainObjectiveTarget = 1.0f;
+        return;
+    }
+    // Hostages come with their pick-up; until a level can hold one, the
+    // objective is the targets. Counted afresh, so that a second
+    // initialisation does not add the same targets again.
+    mainObjective = MainObjectiveTypes::TARGETS;
+    mainObjectiveTarget = 0.0f;
+    GameArea* area = gameArea.get();
+    if (!area) return;
+    for (ObstacleHitbox* h : area->gameObject().getComponentsInChildren<ObstacleHitbox>())
+        if (h->isMainObjective) mainObjectiveTarget += 1.0f;
+    // A tutorial without marked targets counts the soldiers of its first steps.
+    if (mainObjectiveTarget == 0.0f)
+        if (vk::Transform* first = area->tutorialObjects1.get())
+            mainObjectiveTarget =
+                static_cast<float>(first->gameObject().getComponentsInChildren<PlayerCharacter>(true).size());
+}
 
 void LevelManager::triggerAlarm(AlarmTrigger& t) {
     if (t.alarmTriggered && t.triggerOnce) return;

@@ -82,15 +82,17 @@ void place(const SurfacePlacement& p, const Vec3& centre, const Holders& holders
 }
 
 // An enemy soldier from the character template, standing on the surface
-// with his ball at rest on it, under the game area's enemy holder; his route
+// with his ball at rest on it, under the game area holder he belongs to; his route
 // as waypoints under `waypoints`, the first one where he starts.
 void placeEnemy(const EnemyPlacement& e, const Vec3& centre, const Holders& holders, vk::Transform& waypoints,
                 int index) {
     const float ballHeight = kSurfaceBelowOrigin;
     Vec3 at = centre + surfaceDirection(e.polar, e.azimuth) * ballHeight;
+    vk::Transform* parent = e.holder == EnemyHolder::Tutorial1   ? holders.area->tutorialObjects1.get()
+                            : e.holder == EnemyHolder::Tutorial2 ? holders.area->tutorialObjects2.get()
+                                                                 : holders.area->enemyObjects.get();
     vk::GameObject* go = vk::Resources::instantiate(kHumanCharacterTemplate, at,
-                                                    surfaceRotation(e.polar, e.azimuth, e.heading),
-                                                    holders.area->enemyObjects.get())
+                                                    surfaceRotation(e.polar, e.azimuth, e.heading), parent)
                              .get();
     if (!go) return;
     go->name = "Enemy " + std::to_string(index + 1);

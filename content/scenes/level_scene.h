@@ -42,9 +42,14 @@ struct RoutePoint {
     float stopDuration = 0.0f;  // seconds the enemy waits there
 };
 
-// An enemy soldier placed by hand (campaign-style levels): where he stands,
-// what he carries and the route he walks. His first waypoint is his start;
-// `route` lists the ones after it.
+// Which of the game area's holders a placed enemy stands under: the level's
+// own enemies, or one of the two sets a tutorial shows in turn (the first
+// through the opening steps, the second from the ability step on).
+enum class EnemyHolder { Enemies, Tutorial1, Tutorial2 };
+
+// An enemy soldier placed by hand (campaign-style levels and tutorials):
+// where he stands, what he carries and the route he walks. His first
+// waypoint is his start; `route` lists the ones after it.
 struct EnemyPlacement {
     float polar;
     float azimuth;
@@ -54,6 +59,7 @@ struct EnemyPlacement {
     bool reverseRoute = false;
     // Runs to press a free alarm button near by before turning on the player.
     bool seeksAlarms = false;
+    EnemyHolder holder = EnemyHolder::Enemies;
 };
 
 struct PlanetLayout {

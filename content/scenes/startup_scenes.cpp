@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "content/scenes/hub_standin.h"
+#include "content/scenes/tutorial_scenes.h"
 #include "game/GameManager.h"
 #include "game/SplashScreen.h"
 #include "platform/core/resources.h"
@@ -16,13 +17,6 @@
 namespace {
 
 vk::GameObject* buildLoadingScreen(vk::Scene& scene) { return ui::buildLoadingScreen(scene); }
-
-// Scenes whose own content arrives with the menus and the tutorials: for now
-// they hold one object named after the scene, so that start-up can be run and
-// checked end to end.
-void registerPlaceholder(const char* name) {
-    vk::SceneManager::registerScene(name, [name](vk::Scene& scene) { scene.createObject(name); });
-}
 
 // The line across the top of the hub that tells the player why the record was
 // recovered or why nothing will be saved this run (GameManager::recoveryNotice).
@@ -67,7 +61,6 @@ void registerStartupScenes() {
         buildHubStandin(scene);
         addRecoveryNotice(scene);
     });
-    registerPlaceholder("scenes/ARCADE/TUTORIAL_RIFLE");
-    registerPlaceholder("scenes/ARCADE/TUTORIAL_TANK");
-    registerPlaceholder("scenes/ARCADE/TUTORIAL_SNIPER");
+    // Where start-up sends a player whose basic tutorial is not done.
+    registerTutorialScenes();
 }

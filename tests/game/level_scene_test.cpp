@@ -16,6 +16,7 @@
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
 #include "content/scenes/skirmish.h"
+#include "content/scenes/tutorial_scenes.h"
 #include "content/scenes/two_planets.h"
 #include "level/CrateSpawningArea.h"
 #include "level/GameArea.h"
@@ -49,6 +50,9 @@ const SceneCase kScenes[] = {
     {kArcadeRifleScene, arcadeRifleLayout},
     {kTwoPlanetsScene, twoPlanetsLayout},
     {kSkirmishScene, skirmishLayout},
+    {kTutorialRifleScene, tutorialRifleLayout},
+    {kTutorialTankScene, tutorialTankLayout},
+    {kTutorialSniperScene, tutorialSniperLayout},
 };
 
 // A level scene loaded into a bare engine: its world only, a frame run so
