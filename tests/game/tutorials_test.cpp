@@ -214,7 +214,9 @@ TEST_F(TutorialScenario, TheBasicTutorialShowsItsStepsInOrderAndEndsInTheMenu) {
         ASSERT_TRUE(hud()->powerButton2.get());
         EXPECT_TRUE(hud()->powerButton2.get()->isButtonEnabled);
         GravityObject* body = level().playerCharacterClass.get()->gravityObject.get();
-        if (!c.autoAim) EXPECT_FLOAT_EQ(body->aimAngle, 90.0f) << "the rifle step aims the nuke ahead";
+        if (!c.autoAim) {
+            EXPECT_FLOAT_EQ(body->aimAngle, 90.0f) << "the rifle step aims the nuke ahead";
+        }
 
         holdKey(vk::KeyCode::X, 0.1);
         game->stepSeconds(4.0);
