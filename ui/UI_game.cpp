@@ -237,6 +237,14 @@ void UI_game::initGameOver(bool isVictory, const LevelFacts& level) {
     }
 
     if (screen) {
+        // The result screen and the upgrades lie over everything a tutorial
+        // brought forward (the darkening overlay among them), or the overlay
+        // would dim and block their buttons.
+        screen->transform().setAsLastSibling();
+        if (UpgradesPanel* u = upgradesPanel.get(); u && !isVictory && level.arcadeRules) {
+            if (vk::GameObject* o = u->overlay.get()) o->transform().setAsLastSibling();
+            u->transform().setAsLastSibling();
+        }
         canvasGroup = screen->getComponent<vk::ui::CanvasGroup>();
         if (vk::ui::CanvasGroup* g = canvasGroup.get()) g->alpha = 0.0f;
         screen->setActive(true);

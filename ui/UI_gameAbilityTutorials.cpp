@@ -280,6 +280,15 @@ void UI_game::startTutorialJoystickAim() {
 
 void UI_game::startTutorialUpgrade() {
     if (tutorialUpgradeActive) return;
+    // The hint holds the result screen until an upgrade is bought; a player
+    // who cannot pay for the one it points at would be held there for good.
+    UpgradesPanel* panel = upgradesPanel.get();
+    const PlayerData* data = GameManager::playerData.get();
+    if (panel && data && data->profileData.numCoins < panel->itemCost) {
+        if (panel->overlay.get()) show(panel->overlay, false);
+        if (LevelManager* m = LevelManager::instance.get()) m->pauseMovement(false);
+        return;
+    }
     tutorialUpgradeActive = true;
     show(tutorialUpgrade, true);
     toFront(tutorialUpgrade);
@@ -315,8 +324,11 @@ void UI_game::endUpgradeTutorial(bool /*completed*/) {
     isNotifyingUpgrade = false;
     upgradePulseDelay.pause();
     show(tutorialUpgrade, false);
-    if (UpgradesPanel* u = upgradesPanel.get())
+    if (UpgradesPanel* u = upgradesPanel.get()) {
         if (UpgradeBtn* btn = u->upgradeBtn.get()) btn->transform().setLocalScale(vk::Vec3(1.0f));
+        // The dimming was for the hint: the retry and menu buttons are in play again.
+        show(u->overlay, false);
+    }
     if (Movement* mv = playerMovement()) mv->isMovementPaused = false;
     if (LevelManager* m = LevelManager::instance.get()) m->pauseMovement(false);
 }

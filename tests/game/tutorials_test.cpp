@@ -30,7 +30,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "support/headless_game.h"
+#include "ui/DefeatScreen.h"
 #include "ui/PowerButton.h"
+#include "ui/UpgradeBtn.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "ui/TutorialAbility.h"
 #include "ui/TutorialStep.h"
 #include "ui/UI_game.h"
@@ -405,6 +409,64 @@ TEST_F(TutorialScenario, TheUpgradeHintComesAfterTheFirstDefeatAndTheFirstPurcha
     hud()->upgradesPanel.get()->buyUpgrade();
     EXPECT_FALSE(hud()->tutorialUpgradeActive);
     EXPECT_FALSE(shown(hud()->tutorialUpgrade));
+}
+
+// An earlier hint brought the darkening overlay to the front; the first
+// defeat's purchase and the retry after it must still reach their buttons.
+TEST_F(TutorialScenario, AfterAHintTheFirstDefeatsUpgradeAndRetryAreClickable) {
+    start(true);
+    if (auto& data = GameManager::playerData) {
+        data->TutorialsData.upgradeTutorialCompleted = false;
+        data->TutorialsData.freezeTutorialCompleted = false;
+        data->profileData.numCoins = 3;
+    }
+    holdKey(vk::KeyCode::W, 0.3);
+    hud()->startFreezeTutorial();
+    holdKey(vk::KeyCode::C, 0.1);
+    ASSERT_FALSE(hud()->tutorialFreezeActive);
+    level().gameOver(false, false);
+    game->stepSeconds(2.0);
+    ASSERT_TRUE(hud()->tutorialUpgradeActive);
+
+    auto click = [&](vk::GameObject& button) {
+        game->ui().drawLists();
+        const vk::Vec2 at = button.getComponent<vk::ui::RectTransform>()->screenRect().center();
+        game->input().touchDown(1, at);
+        game->stepFrames(1);
+        game->input().touchUp(1, at);
+        game->stepFrames(2);
+    };
+    UpgradesPanel* panel = hud()->upgradesPanel.get();
+    click(panel->upgradeBtn.get()->gameObject());
+    EXPECT_EQ(GameManager::playerData->profileData.numCoins, 0) << "the click did not buy the upgrade";
+    EXPECT_EQ(GameManager::playerData->characterUpgrades_RIFLE.attackRate, 1);
+    EXPECT_FALSE(hud()->tutorialUpgradeActive);
+    DefeatScreen* defeat = hud()->defeatScreenArcade.get();
+    ASSERT_TRUE(defeat && defeat->retryBtn.get());
+    game->stepSeconds(0.5);
+    click(defeat->retryBtn.get()->gameObject());
+    game->stepSeconds(0.5);
+    EXPECT_FALSE(level().isGameOver) << "the retry button could not be clicked";
+    EXPECT_EQ(LevelManager::wavesReachedInRun, 1) << "the retry is not back at wave 1";
+    EXPECT_FLOAT_EQ(level().score, 0.0f);
+}
+
+// The hint waits for a purchase; a player who cannot pay for one is not held.
+TEST_F(TutorialScenario, WithoutTheCoinsForAnUpgradeTheFirstDefeatHoldsNobody) {
+    start(true);
+    if (auto& data = GameManager::playerData) {
+        data->TutorialsData.upgradeTutorialCompleted = false;
+        data->profileData.numCoins = 0;
+    }
+    holdKey(vk::KeyCode::W, 0.3);
+    level().gameOver(false, false);
+    game->stepSeconds(2.0);
+    EXPECT_FALSE(hud()->tutorialUpgradeActive);
+    EXPECT_FALSE(level().isPaused);
+    EXPECT_FALSE(shown(hud()->upgradesPanel.get()->overlay)) << "the retry stays dimmed";
+    level().retry();
+    game->stepSeconds(0.5);
+    EXPECT_FALSE(level().isGameOver);
 }
 
 }  // namespace
