@@ -13,9 +13,12 @@
 #include "audio/AudioManager.h"
 #include "characters/Character.h"
 #include "combat/HumanProperties.h"
+#include "characters/PlayerCharacter.h"
+#include "content/scenes/arcade_rifle.h"
 #include "content/scenes/character_select.h"
 #include "content/templates/playable_characters.h"
 #include "game_fixture.h"
+#include "level/LevelManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
@@ -464,6 +467,33 @@ TEST_F(CharacterSelectTest, ChoosingAndBuyingChangeTheSavedRecord) {
         EXPECT_EQ(disk.unlockedVehicles, c.unlockedAfter);
         EXPECT_EQ(disk.profileData.playerCharacterID, c.chosenAfter);
         EXPECT_EQ(disk.profileData.numCoins, c.coinsAfter);
+        GM::resetForTesting();
+    }
+}
+
+// What is chosen here is what is played: the rifle arcade dresses the
+// player's soldier in the figure of the chosen character.
+TEST_F(CharacterSelectTest, TheChosenCharacterIsTheSoldierPlayedInTheArcade) {
+    for (int id : {1, 2, 4}) {
+        SCOPED_TRACE(id);
+        writeRecord([&](PlayerData& d) {
+            d.unlockedVehicles = {1, id};
+            d.profileData.playerCharacterID = 1;
+        });
+        open();
+        if (id != 1) {
+            EXPECT_TRUE(select().pressCharacter(id));
+        }
+        game.load(kArcadeRifleScene, 5);
+        LevelManager* level = LevelManager::instance.get();
+        ASSERT_TRUE(level);
+        PlayerCharacter* player = level->playerCharacterClass.get();
+        ASSERT_TRUE(player);
+        HumanProperties* props = player->humanProperties.get();
+        ASSERT_TRUE(props) << "the figure template of the chosen id exists";
+        const PlayableCharacter* chosen = playableCharacter(id);
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(props->skinList.at(static_cast<size_t>(chosen->skin))->activeSelf());
         GM::resetForTesting();
     }
 }
