@@ -7,6 +7,7 @@
 #include "content/prefabs/placeholder_prefabs.h"
 #include "content/prefabs/score_prefabs.h"
 #include "content/scenes/arcade_rifle.h"
+#include "content/scenes/character_select.h"
 #include "content/scenes/sandbox.h"
 #include "content/scenes/skirmish.h"
 #include "content/scenes/startup_scenes.h"
@@ -36,4 +37,6 @@ void registerContent() {
     registerHumanFigureTemplates();
     registerHumanCharacterTemplate();
     registerWaveTemplates();
+    // Last: its stand-ins for the menu scenes give way to any registered before.
+    registerCharacterSelectScene();
 }

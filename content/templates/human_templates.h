@@ -1,5 +1,6 @@
 // The human templates: the figures the character's set-up loads
-// ("prefabs/characters/humans/HUMAN_1", the player's, and
+// ("prefabs/characters/humans/HUMAN_" + the chosen character's id, the
+// player's, HUMAN_1 on a new record, and
 // "prefabs/characters/humans/HUMAN_DEFAULT", every enemy's) and the soldier
 // character that carries a figure ("prefabs/Characters/Humans/HUMAN").
 #pragma once

@@ -1,0 +1,1 @@
+#include "characters/Character.h"  // first and alone: the header must compile by itself

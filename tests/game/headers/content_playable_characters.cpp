@@ -1,0 +1,1 @@
+#include "content/templates/playable_characters.h"  // first and alone: the header must compile by itself
