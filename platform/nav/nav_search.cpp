@@ -128,6 +128,12 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
         }
         const NavNode* nb = graph.neighbours(n);
         const float* cost = graph.stepCosts(n);
+        // The neighbours' records are far apart on a big planet: asking for
+        // them all before the first is needed lets the misses overlap.
+        for (int s = 0; s < NavGraph::kMaxNeighbours && nb[s] != kNoNavNode; ++s)
+            __builtin_prefetch(&marks_[static_cast<size_t>(nb[s])]);
+        // Likewise the links of the node most likely to be closed next.
+        if (!open_.empty()) __builtin_prefetch(graph.neighbours(open_.front().node));
         for (int s = 0; s < NavGraph::kMaxNeighbours && nb[s] != kNoNavNode; ++s) {
             const NavNode m = nb[s];
             if (!graph.walkable(m)) continue;
