@@ -1,9 +1,15 @@
 // Five simulated minutes of the rifle arcade played by the built-in player,
-// headless, from a fresh record, as `vantorak --headless --autoplay` plays
-// them: how many times faster than real time the game runs on one core, and
-// what single frames cost. Each iteration is one whole run on a data folder
-// of its own (a fresh record, the leaderboard off); the run ends early when
-// the level does, as the program's does.
+// headless, as `vantorak --headless --autoplay` plays them: how many times
+// faster than real time the game runs on one core, and what single frames
+// cost. Each iteration is one whole run on a data folder of its own (the
+// leaderboard off); the run ends early when the level does, as the
+// program's does.
+//
+// "BotRun/RifleArcade" plays from a record whose tutorials are all done, so
+// that the waves start at once and the run spends its five minutes in them
+// (the run of `vantorak --headless --autoplay --seed 1` on such a record,
+// report for report); "BotRun/RifleArcade/FreshRecord" plays from a new
+// player's record, tutorials and all.
 //
 // Counters: "x_realtime" (simulated seconds per wall-clock second),
 // "p50_ms", "p99_ms" and "max_ms" of the frames, "sim_s" (simulated
@@ -22,6 +28,7 @@
 #include "content/content.h"
 #include "content/scenes/arcade_rifle.h"
 #include "game/GameManager.h"
+#include "game/PlayerData.h"
 #include "game/bot/AutoPlayer.h"
 #include "level/LevelManager.h"
 #include "online/DBHandler.h"
@@ -50,7 +57,22 @@ double percentile(std::vector<double> v, double p) {
     return v[at];
 }
 
-void botRun(benchmark::State& state) {
+// Marks every tutorial of the record on disk done, as a player who has
+// played them all has it; the level reads it at its own start-up.
+void saveRecordWithTutorialsDone() {
+    GameManager::init();
+    TutorialsData& t = GameManager::playerData->TutorialsData;
+    for (bool* done : {&t.vehicleTutorialCompleted, &t.basicTutorialCompleted, &t.vehicleExitTutorialCompleted,
+                       &t.vehicleBoostTutorialCompleted, &t.vehicleBoost2TutorialCompleted,
+                       &t.joystickAimTutorialCompleted, &t.grenadeTutorialCompleted, &t.spawnTutorialCompleted,
+                       &t.sniperTutorialCompleted, &t.sniperTutorial2Completed, &t.nukeTutorialCompleted,
+                       &t.upgradeTutorialCompleted, &t.freezeTutorialCompleted})
+        *done = true;
+    GameManager::Save();
+    GameManager::resetForTesting();
+}
+
+void botRun(benchmark::State& state, bool tutorialsDone) {
     std::vector<double> frameMs;
     double simulated = 0.0;
     double wall = 0.0;
@@ -63,9 +85,10 @@ void botRun(benchmark::State& state) {
         fs::create_directories(folder);
         vk::paths::setDataDirOverride(folder);
         vk::Settings::global().set(DBHandler::kEnabledSetting, "false");
-        vk::Random::seed(1);
         vk::Resources::setAssetsFolder(std::string(VANTORAK_SOURCE_DIR) + "/assets");
         GameManager::resetForTesting();
+        if (tutorialsDone) saveRecordWithTutorialsDone();
+        vk::Random::seed(1);
         {
             vk::Engine engine;
             auto backend = std::make_unique<vk::ScriptedInput>();
@@ -114,4 +137,8 @@ void botRun(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(botRun)->Name("BotRun/RifleArcade")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(botRun, tutorialsDone, true)->Name("BotRun/RifleArcade")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(botRun, freshRecord, false)
+    ->Name("BotRun/RifleArcade/FreshRecord")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);

@@ -73,4 +73,18 @@ void GameObject::collectSubtree(std::vector<GameObject*>& out, bool includeInact
     visit(visit, *this);
 }
 
+bool GameObject::visitSubtree(bool includeInactive, Visit visit, void* context) const {
+    if (!includeInactive && !activeInHierarchy()) return false;
+    auto walk = [&](auto& self, const GameObject& g) -> bool {
+        if (visit(context, g)) return true;
+        const Transform& t = *g.transform_;
+        for (int i = 0; i < t.childCount(); ++i) {
+            const GameObject& child = t.child(i)->gameObject();
+            if ((includeInactive || child.activeSelf_) && self(self, child)) return true;
+        }
+        return false;
+    };
+    return walk(walk, *this);
+}
+
 }  // namespace vk

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -81,6 +82,16 @@ private:
     void attach(std::unique_ptr<Component> component);
     // Depth-first pre-order over this object and its children.
     void collectSubtree(std::vector<GameObject*>& out, bool includeInactive) const;
+    // The same order without the list: visit(context, object) for each,
+    // until one returns true (then this does too). The component lookups go
+    // through here, as a soldier's skeleton made building the list cost more
+    // than the lookup itself.
+    using Visit = bool (*)(void* context, const GameObject& object);
+    bool visitSubtree(bool includeInactive, Visit visit, void* context) const;
+    template <class F>
+    bool visitSubtree(bool includeInactive, F& fn) const {
+        return visitSubtree(includeInactive, [](void* c, const GameObject& g) { return (*static_cast<F*>(c))(g); }, &fn);
+    }
 
     Scene* scene_;
     // Where it sits in the scene's object list; the list keeps creation
@@ -102,7 +113,10 @@ namespace detail {
 // The component as a T, or null. dynamic_cast walks the class tree comparing
 // type names, which showed in the per-frame lookups; where the T sits in a
 // component only depends on the component's own class, so each T remembers
-// that offset (or "not a T") for the last few classes it was asked about.
+// that offset (or "not a T") per class, in a small table that the class's
+// type record picks the slot of. A scene has a few dozen component classes:
+// with this many slots they rarely push each other out, where a short list
+// tried in turn was swept clean by every walk over a skeleton.
 template <class T>
 T* componentCast(Component* c) {
     struct Seen {
@@ -110,19 +124,16 @@ T* componentCast(Component* c) {
         std::ptrdiff_t offset = 0;
     };
     static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-    static constexpr unsigned kSeen = 8;
-    thread_local Seen seen[kSeen];
-    thread_local unsigned next = 0;
+    static constexpr unsigned kSlotBits = 7;
+    thread_local Seen seen[1u << kSlotBits];
     if (!c) return nullptr;  // as dynamic_cast answers
     const std::type_info* type = &typeid(*c);
-    for (const Seen& s : seen) {
-        if (s.type != type) continue;
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type));
+    Seen& s = seen[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+    if (s.type == type)
         return s.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset);
-    }
     T* t = dynamic_cast<T*>(c);
-    std::ptrdiff_t offset = kNotT;
-    if (t) offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
-    seen[next++ % kSeen] = {type, offset};
+    s = {type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT};
     return t;
 }
 
@@ -145,21 +156,21 @@ std::vector<T*> GameObject::getComponents() const {
 
 template <class T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
-    std::vector<GameObject*> nodes;
-    collectSubtree(nodes, includeInactive);
-    for (GameObject* g : nodes)
-        if (T* t = g->getComponent<T>()) return t;
-    return nullptr;
+    T* found = nullptr;
+    auto look = [&](const GameObject& g) { return (found = g.getComponent<T>()) != nullptr; };
+    visitSubtree(includeInactive, look);
+    return found;
 }
 
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
-    std::vector<GameObject*> nodes;
-    collectSubtree(nodes, includeInactive);
     std::vector<T*> out;
-    for (GameObject* g : nodes)
-        for (const auto& c : g->components_)
+    auto gather = [&](const GameObject& g) {
+        for (const auto& c : g.components_)
             if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
+        return false;
+    };
+    visitSubtree(includeInactive, gather);
     return out;
 }
 

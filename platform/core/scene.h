@@ -44,21 +44,26 @@ public:
     // Components of type T on active objects (all objects with
     // includeInactive), in creation order. Objects destroyed this frame are
     // still found until the frame ends.
+    // The class test goes first: most objects (a skeleton's bones) hold no
+    // T, and the active test walks up the parents.
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (!o || o->removing_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (!o || o->removing_) continue;
+            const size_t had = out.size();
             for (const auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
+            if (out.size() > had && !includeInactive && !o->activeInHierarchy()) out.resize(had);
         }
         return out;
     }
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (!o || o->removing_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (T* t = o->getComponent<T>()) return t;
+            if (!o || o->removing_) continue;
+            T* t = o->getComponent<T>();
+            if (t && (includeInactive || o->activeInHierarchy())) return t;
         }
         return nullptr;
     }

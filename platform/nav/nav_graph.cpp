@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -64,7 +65,7 @@ int NavGraph::addPlanet(const Vec3& centre, float radius, const NavPlanetSetting
     byKey.reserve(static_cast<size_t>(10 * n * n + 2));
     std::vector<NavNode> local(static_cast<size_t>((n + 1) * (n + 1)));
     auto addNeighbour = [&](NavNode a, NavNode b) {
-        NavNode* slots = &neighbours_[static_cast<size_t>(a) * kMaxNeighbours];
+        NavNode* slots = links_[static_cast<size_t>(a)].node;
         for (int i = 0; i < kMaxNeighbours; ++i) {
             if (slots[i] == b) return;
             if (slots[i] == kNoNavNode) {
@@ -86,8 +87,9 @@ int NavGraph::addPlanet(const Vec3& centre, float radius, const NavPlanetSetting
                     position_.push_back(centre + dir * r);
                     planetOf_.push_back(planetCount());
                     walkable_.push_back(1);
-                    neighbours_.insert(neighbours_.end(), kMaxNeighbours, kNoNavNode);
-                    stepCost_.insert(stepCost_.end(), kMaxNeighbours, 0.0f);
+                    Links& l = links_.emplace_back();
+                    std::fill(std::begin(l.node), std::end(l.node), kNoNavNode);
+                    std::fill(std::begin(l.cost), std::end(l.cost), 0.0f);
                 }
                 local[static_cast<size_t>(i * (n + 1) + j)] = it->second;
             }
@@ -104,10 +106,10 @@ int NavGraph::addPlanet(const Vec3& centre, float radius, const NavPlanetSetting
     float longest = 0.0f;
     for (NavNode a = p.firstNode; a < nodeCount(); ++a)
         for (int s = 0; s < kMaxNeighbours; ++s) {
-            NavNode b = neighbours_[static_cast<size_t>(a) * kMaxNeighbours + s];
+            NavNode b = links_[static_cast<size_t>(a)].node[s];
             if (b == kNoNavNode) continue;
             float cost = r * std::acos(std::clamp(glm::dot(direction_[a], direction_[b]), -1.0f, 1.0f));
-            stepCost_[static_cast<size_t>(a) * kMaxNeighbours + s] = cost;
+            links_[static_cast<size_t>(a)].cost[s] = cost;
             longest = std::max(longest, cost);
         }
     p.spacing = longest;
@@ -127,8 +129,7 @@ void NavGraph::clear() {
     direction_.clear();
     planetOf_.clear();
     walkable_.clear();
-    neighbours_.clear();
-    stepCost_.clear();
+    links_.clear();
     region_.clear();
     regionParent_.clear();
     seen_.clear();

@@ -69,8 +69,8 @@ public:
     // True when the flag changed.
     bool setWalkable(NavNode n, bool walkable);
     // Neighbour slots of a node; unused ones hold kNoNavNode.
-    const NavNode* neighbours(NavNode n) const { return &neighbours_[static_cast<size_t>(n) * kMaxNeighbours]; }
-    const float* stepCosts(NavNode n) const { return &stepCost_[static_cast<size_t>(n) * kMaxNeighbours]; }
+    const NavNode* neighbours(NavNode n) const { return links_[static_cast<size_t>(n)].node; }
+    const float* stepCosts(NavNode n) const { return links_[static_cast<size_t>(n)].cost; }
 
     // Great-circle distance between two nodes of one planet, at node height.
     float arc(NavNode a, NavNode b) const;
@@ -114,8 +114,14 @@ private:
     std::vector<Vec3> direction_;
     std::vector<int32_t> planetOf_;
     std::vector<uint8_t> walkable_;
-    std::vector<NavNode> neighbours_;
-    std::vector<float> stepCost_;
+    // A node's neighbours and the costs of the steps to them side by side:
+    // a search reads both for every node it closes, and on a planet of tens
+    // of thousands of nodes two separate lists cost two cache misses.
+    struct Links {
+        NavNode node[kMaxNeighbours];
+        float cost[kMaxNeighbours];
+    };
+    std::vector<Links> links_;
     std::vector<int32_t> region_;
     // Labels merged since the last flood point to the label they joined.
     std::vector<int32_t> regionParent_;

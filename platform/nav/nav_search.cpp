@@ -39,6 +39,7 @@ void NavSearch::begin(const NavGraph& graph, NavNode start, NavNode goal) {
     const size_t count = static_cast<size_t>(graph.nodeCount());
     if (marks_.size() != count) {
         marks_.assign(count, Mark{});
+        heapPos_.assign(count, kClosed);
         stamp_ = 0;
     }
     if (++stamp_ == 0) {
@@ -61,7 +62,7 @@ void NavSearch::begin(const NavGraph& graph, NavNode start, NavNode goal) {
     Mark& s = marks_[static_cast<size_t>(start)];
     s.g = 0.0f;
     open_.push_back({s.h, 0.0f, start});
-    s.heapPos = 0;
+    heapPos_[static_cast<size_t>(start)] = 0;
     state_ = State::Running;
 }
 
@@ -70,7 +71,7 @@ void NavSearch::touch(const NavGraph& graph, NavNode n) {
     const Vec3& dir = graph.direction(n);
     m.stamp = stamp_;
     m.parent = kNoNavNode;
-    m.heapPos = kClosed;
+    heapPos_[static_cast<size_t>(n)] = kClosed;
     m.h = radius_ * angleBelow(dir, goalDir_);
     m.pull = 1.0f + lineScale_ * std::abs(glm::dot(dir, lineNormal_));
 }
@@ -111,7 +112,7 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
             return state_;
         }
         const Open top = open_.front();
-        marks_[static_cast<size_t>(top.node)].heapPos = kClosed;
+        heapPos_[static_cast<size_t>(top.node)] = kClosed;
         if (open_.size() > 1) {
             open_.front() = open_.back();
             open_.pop_back();
@@ -128,6 +129,12 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
         }
         const NavNode* nb = graph.neighbours(n);
         const float* cost = graph.stepCosts(n);
+        // The neighbours' records are far apart on a big planet: asking for
+        // them all before the first is needed lets the misses overlap.
+        for (int s = 0; s < NavGraph::kMaxNeighbours && nb[s] != kNoNavNode; ++s)
+            __builtin_prefetch(&marks_[static_cast<size_t>(nb[s])]);
+        // Likewise the links of the node most likely to be closed next.
+        if (!open_.empty()) __builtin_prefetch(graph.neighbours(open_.front().node));
         for (int s = 0; s < NavGraph::kMaxNeighbours && nb[s] != kNoNavNode; ++s) {
             const NavNode m = nb[s];
             if (!graph.walkable(m)) continue;
@@ -135,7 +142,7 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
             const bool fresh = mark.stamp != stamp_;
             if (fresh) {
                 touch(graph, m);
-            } else if (mark.heapPos == kClosed) {
+            } else if (heapPos_[static_cast<size_t>(m)] == kClosed) {
                 continue;
             }
             const float g = top.g + cost[s] * mark.pull;
@@ -143,13 +150,14 @@ NavSearch::State NavSearch::run(const NavGraph& graph, int budget, int& used) {
             mark.g = g;
             mark.parent = n;
             const Open e{g + mark.h, g, m};
+            int32_t& pos = heapPos_[static_cast<size_t>(m)];
             if (fresh) {
                 open_.push_back(e);
-                mark.heapPos = static_cast<int32_t>(open_.size() - 1);
+                pos = static_cast<int32_t>(open_.size() - 1);
             } else {
-                open_[static_cast<size_t>(mark.heapPos)] = e;
+                open_[static_cast<size_t>(pos)] = e;
             }
-            siftUp(static_cast<size_t>(mark.heapPos));
+            siftUp(static_cast<size_t>(pos));
         }
     }
     return state_;

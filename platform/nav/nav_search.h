@@ -49,8 +49,7 @@ private:
         float h = 0.0f;
         float pull = 1.0f;      // how much this search stretches steps into the node
         NavNode parent = kNoNavNode;
-        int32_t heapPos = kClosed;  // place in open_, or kClosed once closed
-        uint32_t stamp = 0;     // == stamp_: the rest belongs to this search
+        uint32_t stamp = 0;     // == stamp_: the rest, and heapPos_, belong to this search
     };
     struct Open {
         float f;
@@ -65,7 +64,7 @@ private:
     void siftDown(size_t at);
     void place(size_t at, const Open& e) {
         open_[at] = e;
-        marks_[static_cast<size_t>(e.node)].heapPos = static_cast<int32_t>(at);
+        heapPos_[static_cast<size_t>(e.node)] = static_cast<int32_t>(at);
     }
 
     State state_ = State::Idle;
@@ -80,6 +79,10 @@ private:
     uint32_t stamp_ = 0;
     std::vector<Open> open_;
     std::vector<Mark> marks_;
+    // Each node's place in open_, or kClosed once closed: apart from the
+    // marks, as every move in the heap writes one and this list is small
+    // enough to stay in the cache.
+    std::vector<int32_t> heapPos_;
 };
 
 }  // namespace vk

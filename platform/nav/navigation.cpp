@@ -105,6 +105,7 @@ void Navigation::cancel(RequestId id) {
         if (queue_[i].id != id) continue;
         if (i == head_ && running_) {
             running_ = false;
+            replay_ = nullptr;
             search_.reset();
         }
         queue_[i].id = kNoRequest;
@@ -175,6 +176,8 @@ void Navigation::finish(NavPathPtr path) {
 
 void Navigation::failAll(const char* why) {
     running_ = false;
+    replay_ = nullptr;
+    answers_.clear();
     search_.reset();
     while (head_ < queue_.size()) {
         if (queue_[head_].id == kNoRequest) {
@@ -246,6 +249,50 @@ int Navigation::straighten(NavPath& path) {
     return steps;
 }
 
+const Navigation::Answer* Navigation::keptAnswer(NavNode start, NavNode goal) {
+    for (Answer& a : answers_)
+        if (a.start == start && a.goal == goal && a.version == graph_.version()) {
+            a.used = ++answerClock_;
+            return &a;
+        }
+    return nullptr;
+}
+
+void Navigation::keepAnswer(const NavPath& path, int straightenSteps) {
+    // Steady re-pathing allocates nothing: each kept answer gets room for a
+    // long way once, and a later one takes the place of an old one that has
+    // room for it (or is not kept).
+    auto fits = [&](const Answer& a) {
+        return a.nodes.capacity() >= path.nodes.size() && a.vectorPath.capacity() >= path.vectorPath.size();
+    };
+    Answer* slot = nullptr;
+    if (answers_.size() < kKeptAnswers) {
+        answers_.reserve(kKeptAnswers);
+        slot = &answers_.emplace_back();
+        slot->nodes.reserve(std::max(path.nodes.size(), kKeptNodes));
+        slot->vectorPath.reserve(std::max(path.vectorPath.size(), kKeptPoints));
+    } else {
+        // One of a graph that has changed, else the one handed out longest ago.
+        for (Answer& a : answers_) {
+            if (!fits(a)) continue;
+            if (a.version != graph_.version()) {
+                slot = &a;
+                break;
+            }
+            if (!slot || a.used < slot->used) slot = &a;
+        }
+        if (!slot) return;
+    }
+    slot->start = runningStart_;
+    slot->goal = runningGoal_;
+    slot->version = graph_.version();
+    slot->expansions = path.expansions;
+    slot->straightenSteps = straightenSteps;
+    slot->nodes.assign(path.nodes.begin(), path.nodes.end());
+    slot->vectorPath.assign(path.vectorPath.begin(), path.vectorPath.end());
+    slot->used = ++answerClock_;
+}
+
 void Navigation::tick() {
     lastExpansions_ = 0;
     lastCompleted_ = 0;
@@ -267,25 +314,52 @@ void Navigation::tick() {
                 finish(std::move(runningPath_));
                 continue;
             }
-            search_.begin(graph_, s, g);
+            runningStart_ = s;
+            runningGoal_ = g;
+            replay_ = keptAnswer(s, g);
+            if (replay_) {
+                replayLeft_ = replay_->expansions;
+                ++answersReused_;
+            } else {
+                search_.begin(graph_, s, g);
+            }
             running_ = true;
             runningVersion_ = graph_.version();
         }
         int used = 0;
-        NavSearch::State state = search_.run(graph_, left, used);
+        NavSearch::State state = NavSearch::State::Found;
+        if (replay_) {
+            // Closes what the search closed, in the same frames.
+            used = std::min(left, replayLeft_);
+            replayLeft_ -= used;
+            if (replayLeft_ > 0) state = NavSearch::State::Running;
+        } else {
+            state = search_.run(graph_, left, used);
+        }
         left -= used;
         lastExpansions_ += used;
         if (state == NavSearch::State::Running) break;
         NavPath& path = *runningPath_;
-        path.expansions = search_.expansions();
+        path.expansions = replay_ ? replay_->expansions : search_.expansions();
         if (state == NavSearch::State::Found) {
-            search_.collect(path.nodes);
+            if (replay_)
+                path.nodes = replay_->nodes;
+            else
+                search_.collect(path.nodes);
             // Straightening costs about a step of line walk per node, four of
             // which cost what one expansion does; too little left of this
             // frame and it waits for the next (the search stays found).
             const int estimate = static_cast<int>(path.nodes.size()) / 2 + 8;
             if (left < estimate && left < budget_) break;
-            int work = std::min(left, straighten(path) / 4);
+            int steps = 0;
+            if (replay_) {
+                steps = replay_->straightenSteps;
+                path.vectorPath = replay_->vectorPath;
+            } else {
+                steps = straighten(path);
+                keepAnswer(path, steps);
+            }
+            int work = std::min(left, steps / 4);
             left -= work;
             lastExpansions_ += work;
         } else {
@@ -293,6 +367,7 @@ void Navigation::tick() {
             path.errorLog = "Navigation: no path found between the start and the end";
         }
         search_.reset();
+        replay_ = nullptr;
         finish(std::move(runningPath_));
     }
     compact();

@@ -10,6 +10,14 @@
 // of stalling one. Every request that is not cancelled gets its callback,
 // with a path or with an error, from inside that frame pass.
 //
+// Agents that stand still re-ask for the same way over and over (a soldier
+// wedged against a wall, one waiting for his target to come round a crate).
+// The last answers are kept by start node, goal node and graph version: an
+// answer on the same graph is the same answer, and it is handed out again
+// without the search. It is still charged the expansions and straightening
+// the search took, frame by frame, so that every other request is answered
+// in the very frame it would have been.
+//
 // A service of its engine (Engine::service), like the physics world. Main
 // thread only.
 #pragma once
@@ -93,6 +101,8 @@ public:
     void tick();
     int expansionsLastTick() const { return lastExpansions_; }
     int completedLastTick() const { return lastCompleted_; }
+    // Requests answered from the kept answers (a tool's and a test's view).
+    uint64_t answersReused() const { return answersReused_; }
 
 private:
     struct Request {
@@ -102,7 +112,25 @@ private:
         Callback callback;
     };
 
+    // A found way as the search and the straightening left it.
+    struct Answer {
+        NavNode start = kNoNavNode;
+        NavNode goal = kNoNavNode;
+        uint64_t version = 0;
+        int expansions = 0;
+        int straightenSteps = 0;
+        std::vector<NavNode> nodes;
+        std::vector<Vec3> vectorPath;
+        uint64_t used = 0;  // when it was last handed out or made
+    };
+    static constexpr size_t kKeptAnswers = 32;
+    // Room each kept answer gets: more than a way half round a planet takes.
+    static constexpr size_t kKeptNodes = 320;
+    static constexpr size_t kKeptPoints = 96;
+
     bool prepare(Request& r, NavPath& path, NavNode& startNode, NavNode& goalNode);
+    const Answer* keptAnswer(NavNode start, NavNode goal);
+    void keepAnswer(const NavPath& path, int straightenSteps);
     NavPathPtr takePath();
     void finish(NavPathPtr path);
     void failAll(const char* why);
@@ -115,6 +143,15 @@ private:
     int hook_ = 0;
     NavGraph graph_;
     NavSearch search_;
+    NavNode runningStart_ = kNoNavNode;
+    NavNode runningGoal_ = kNoNavNode;
+    // The kept answer the running request replays, with the expansions of it
+    // still to charge; null while a real search runs.
+    const Answer* replay_ = nullptr;
+    int replayLeft_ = 0;
+    std::vector<Answer> answers_;
+    uint64_t answerClock_ = 0;
+    uint64_t answersReused_ = 0;
     std::vector<Request> queue_;
     size_t head_ = 0;
     bool running_ = false;      // queue_[head_] is being searched
