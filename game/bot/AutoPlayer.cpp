@@ -102,9 +102,17 @@ std::vector<Seen> enemiesOf(const LevelManager& level, const PlayerCharacter& pl
     const GameArea* area = level.gameArea.get();
     const vk::Transform* enemies = area ? area->enemyObjects.get() : nullptr;
     if (enemies) {
-        for (int i = 0; i < enemies->childCount(); ++i)
-            if (const vk::Transform* t = enemies->child(i))
-                for (const PlayerCharacter* c : t->gameObject().getComponentsInChildren<PlayerCharacter>()) consider(c);
+        // A unit's character sits on its root; only a holder of several
+        // (a squad object) needs its subtree searched.
+        for (int i = 0; i < enemies->childCount(); ++i) {
+            const vk::Transform* t = enemies->child(i);
+            if (!t) continue;
+            if (const PlayerCharacter* c = t->gameObject().getComponent<PlayerCharacter>()) {
+                consider(c);
+                continue;
+            }
+            for (const PlayerCharacter* c : t->gameObject().getComponentsInChildren<PlayerCharacter>()) consider(c);
+        }
     } else {
         for (const PlayerCharacter* c : level.gameObject().scene().findObjectsOfType<PlayerCharacter>()) consider(c);
     }
