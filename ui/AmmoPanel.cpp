@@ -5,14 +5,9 @@
 #include "level/LevelManager.h"
 #include "platform/core/gameobject.h"
 #include "platform/ui/text.h"
+#include "ui/HudVisibility.h"
 
-namespace {
-
-void show(const vk::Ref<vk::GameObject>& go, bool on) {
-    if (vk::GameObject* g = go.get()) g->setActive(on);
-}
-
-}  // namespace
+using ui::show;
 
 void AmmoPanel::initBullets(int numBullets) {
     vk::ui::Text* t = ammoText.get();

@@ -6,15 +6,9 @@
 #include "platform/core/gameobject.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "ui/HudVisibility.h"
 
-namespace {
-
-template <class T>
-void show(const vk::Ref<T>& ref, bool on) {
-    if (T* t = ref.get()) t->gameObject().setActive(on);
-}
-
-}  // namespace
+using ui::show;
 
 void DefeatScreen::setup(bool isArcade) {
     show(highscoresBtn, isArcade);

@@ -5,14 +5,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/HudVisibility.h"
 
-namespace {
-
-void show(const vk::Ref<vk::GameObject>& go, bool on) {
-    if (vk::GameObject* g = go.get()) g->setActive(on);
-}
-
-}  // namespace
+using ui::show;
 
 void PowerButton::start() {
     // The hit area only catches the finger; the icon and background are what the player sees.
