@@ -38,6 +38,7 @@ struct Burst {
     float growTo;       // size at death, times the start size
     bool additive;      // glows (fire, sparks) rather than covers (smoke, dust)
     float delay = 0.0f; // seconds after the start
+    float height = 0.0f; // of the emitter above the ground, so half the burst is not underground
 };
 
 // The palette of battle: white-hot cores, a fire that goes from yellow
@@ -52,20 +53,22 @@ constexpr unsigned kWood = 0x9a6532;
 constexpr unsigned kConcrete = 0xa7a9ad;
 
 Burst flash(float k) {
-    return {"Flash", hexColor(kWhiteHot), hexColor(kYellow, 0.0f), {0.9f * k, 1.2f * k}, {0.0f}, {0.12f, 0.18f},
-            2, 0.0f, 0.0f, 1.8f, true};
+    return {"Flash", hexColor(kWhiteHot, 0.8f), hexColor(kYellow, 0.0f), {0.7f * k, 0.9f * k}, {0.0f},
+            {0.1f, 0.14f}, 1, 0.0f, 0.0f, 1.8f, true, 0.0f, 0.4f * k};
 }
 Burst fire(float k, int count = 16) {
-    return {"Fire", hexColor(kYellow), hexColor(kRed, 0.0f), {0.35f * k, 0.6f * k}, {1.2f * k, 2.6f * k},
-            {0.3f, 0.55f}, count, -0.08f, 0.15f * k, 1.6f, true};
+    // Solid, not glowing: an additive fire washes out to white over the
+    // lit meadow, where the flat orange reads as a blast at a glance.
+    return {"Fire", hexColor(kOrange), hexColor(kRed, 0.0f), {0.35f * k, 0.6f * k}, {1.2f * k, 2.6f * k},
+            {0.35f, 0.6f}, count, -0.08f, 0.15f * k, 1.6f, false, 0.0f, 0.35f * k};
 }
 Burst sparks(float k, unsigned color = kYellow) {
     return {"Sparks", hexColor(color), hexColor(kOrange, 0.0f), {0.05f * k, 0.09f * k}, {3.5f * k, 6.5f * k},
-            {0.35f, 0.75f}, 22, 0.45f, 0.05f, 0.4f, true};
+            {0.35f, 0.75f}, 22, 0.45f, 0.05f, 0.4f, true, 0.0f, 0.3f * k};
 }
 Burst smoke(float k) {
     return {"Smoke", hexColor(kSoot, 0.85f), hexColor(kSoot, 0.0f), {0.45f * k, 0.75f * k}, {0.4f * k, 1.0f * k},
-            {0.9f, 1.5f}, 10, -0.04f, 0.2f * k, 2.2f, false, 0.08f};
+            {0.9f, 1.5f}, 10, -0.04f, 0.2f * k, 2.2f, false, 0.08f, 0.3f * k};
 }
 Burst dust(float k, unsigned color = kSand) {
     return {"Dust", hexColor(color, 0.8f), hexColor(color, 0.0f), {0.3f * k, 0.5f * k}, {1.5f * k, 2.8f * k},
@@ -133,6 +136,7 @@ float ratio(float to, float from) { return from > 1e-3f ? to / from : 1.0f; }
 
 vk::ParticleSystem& addBurst(vk::GameObject& parent, const Burst& b) {
     vk::GameObject& go = parent.scene().createObject(b.name, &parent.transform());
+    go.transform().setLocalPosition({0.0f, b.height, 0.0f});
     auto* ps = go.addComponent<vk::ParticleSystem>();
     ps->looping = false;
     ps->duration = b.delay + 0.1f;
