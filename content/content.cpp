@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/prefabs/bullet_prefabs.h"
+#include "content/prefabs/effect_prefabs.h"
 #include "content/prefabs/hazard_prefabs.h"
 #include "content/prefabs/item_prefabs.h"
 #include "content/prefabs/level_prefabs.h"
@@ -28,6 +29,7 @@ void registerContent() {
     registerItemPrefabs();
     registerPlaceholderPrefabs();
     registerBulletPrefabs();
+    registerEffectPrefabs();
     registerScorePrefabs();
     registerHighscoresScreenTemplate();
     registerArcadeRifleScene();
