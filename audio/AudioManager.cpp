@@ -165,6 +165,7 @@ vk::AudioSource* AudioManager::nextSource() {
 }
 
 void AudioManager::playSound(SoundFiles id, float pitchValue, int /*comboValue*/) {
+    vk::log::debug("AudioManager: playSound {} at pitch {}", static_cast<int>(id), pitchValue);
     if (GameManager::soundMuted()) return;
     float volume = 1.0f;
     int index = static_cast<int>(id);
