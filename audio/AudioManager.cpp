@@ -127,7 +127,7 @@ void AudioManager::stopMusic() {
     // A track change under way must not bring the music back after the stop.
     pendingFadeIn_.cancel();
     fade_.cancel();
-    if (vk::AudioSource* s = musicSource.get(); s && s->isPlaying()) s->stop();
+    if (vk::AudioSource* s = musicSource.get()) s->stop();
 }
 
 void AudioManager::fadeIn() {
@@ -146,14 +146,14 @@ void AudioManager::fadeTo(float targetVolume, float duration) {
     fade_.cancel();
     s->volume = targetVolume == 1.0f ? 0.0f : 1.0f;
     const float from = s->volume;
-    fade_ = vk::startRoutine(*this, [src = vk::Ref<vk::AudioSource>(s), from, targetVolume, duration,
-                                     t = 0.0f]() mutable {
+    auto t = std::make_shared<float>(0.0f);
+    fade_ = vk::startRoutine(*this, [src = vk::Ref<vk::AudioSource>(s), from, targetVolume, duration, t] {
         vk::AudioSource* a = src.get();
         if (!a) return true;
-        t += vk::Time::unscaledDeltaTime();
-        float u = duration > 0.0f ? std::min(t / duration, 1.0f) : 1.0f;
+        *t += vk::Time::unscaledDeltaTime();
+        float u = duration > 0.0f ? std::min(*t / duration, 1.0f) : 1.0f;
         a->volume = from + (targetVolume - from) * u;
-        return t > duration;
+        return *t > duration;
     });
 }
 
