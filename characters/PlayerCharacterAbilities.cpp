@@ -62,10 +62,8 @@ bool vibrationOff() {
     return !data || !data->settingsData.vibrate;
 }
 
-// The interface sounds come with the sound manager's own work; until then
-// the cue is only written down.
 void playSound(AudioManager::SoundFiles s) {
-    vk::log::debug("character: interface sound {} waits for the sound manager", static_cast<int>(s));
+    if (AudioManager* audio = AudioManager::instance.get()) audio->playSound(s, 1.0f, -1);
 }
 
 // The player's side of an ability coming ready: false while a tutorial level

@@ -9,9 +9,11 @@
 #include "combat/HumanSkin.h"
 #include "combat/HumanSkinPalette.h"
 #include "combat/GunPart.h"
+#include "audio/TemplateClips.h"
 #include "combat/HumanWeaponHolder.h"
 #include "combat/Weapon.h"
-#include "platform/anim/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform//anim/animator.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -304,6 +306,20 @@ vk::ParticleSystem& muzzleParticles(vk::Scene& scene, vk::Transform& muzzle) {
     return *ps;
 }
 
+// The shot (or swing) each weapon model carries; a grenade's sounds are on the grenade.
+const char* weaponClip(PlayerCharacter::HumanWeapons type) {
+    using W = PlayerCharacter::HumanWeapons;
+    switch (type) {
+        case W::MELEE_1: return clips::kKnife;
+        case W::PISTOL: return clips::kPistol;
+        case W::SNIPER: return clips::kSniper;
+        case W::RPG: return clips::kRpg;
+        case W::MINI_GUN: return clips::kMiniGun;
+        case W::GRENADE: return clips::kGrenadeThrow;
+        default: return clips::kRifle;
+    }
+}
+
 Weapon& weaponModel(vk::Scene& scene, vk::Transform& parent, PlayerCharacter::HumanWeapons type, const MeshPtr& mesh,
                     const Vec3& at = Vec3(0.0f), float yaw = 0.0f) {
     vk::GameObject& go = part(scene, parent, enumName(type).data(), mesh, weaponMaterial());
@@ -311,6 +327,7 @@ Weapon& weaponModel(vk::Scene& scene, vk::Transform& parent, PlayerCharacter::Hu
     go.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
     auto* w = go.addComponent<Weapon>();
     w->weaponType = type;
+    w->weaponSound = vk::AudioClip::load(weaponClip(type));
     w->weaponTransform = &go.transform();
     if (firesBullets(type)) {
         vk::Transform& muzzle = joint(scene, go.transform(), "Muzzle", muzzleOf(type));
@@ -417,6 +434,11 @@ vk::GameObject& buildHumanFigure(vk::Scene& scene, const std::string& name, Huma
     }
 
     auto* props = root.addComponent<HumanProperties>();
+    for (const char* c : clips::kMaleDeath) props->maleDeathSounds.push_back(vk::AudioClip::load(c));
+    for (const char* c : clips::kMaleDamage) props->maleDamageSounds.push_back(vk::AudioClip::load(c));
+    for (const char* c : clips::kFemaleDeath) props->femaleDeathSounds.push_back(vk::AudioClip::load(c));
+    for (const char* c : clips::kFemaleDamage) props->femaleDamageSounds.push_back(vk::AudioClip::load(c));
+    props->splatSound = vk::AudioClip::load(clips::kSplat);
     for (int i = 0; i < HumanProperties::kNumSkins; ++i) {
         auto s = static_cast<HumanProperties::HumanSkins>(i);
         vk::GameObject& entry = scene.createObject(std::string(enumName(s)), &r);

@@ -32,6 +32,6 @@ void SplashScreen::start() {
     bool menu = goesToMenu();
     vk::SceneManager::load(nextScene());
     if (menu) {
-        if (AudioManager* audio = AudioManager::instance.get()) audio->playMusic(AudioManager::MusicTracks::MENU);
+        if (AudioManager* audio = AudioManager::instance.get()) audio->playTrack(AudioManager::MusicTracks::MENU);
     }
 }

@@ -395,12 +395,12 @@ void LevelManager::setup() {
     if (AudioManager* audio = AudioManager::instance.get(); audio && !isTutorial) {
         if (isArcade) {
             switch (arcadeType) {
-                case ArcadeTypes::RIFLE: audio->playMusic(AudioManager::MusicTracks::ARCADE_3); break;
-                case ArcadeTypes::SNIPER: audio->playMusic(AudioManager::MusicTracks::ARCADE_2); break;
-                case ArcadeTypes::TANK: audio->playMusic(AudioManager::MusicTracks::ARCADE_1); break;
+                case ArcadeTypes::RIFLE: audio->playTrack(AudioManager::MusicTracks::ARCADE_3); break;
+                case ArcadeTypes::SNIPER: audio->playTrack(AudioManager::MusicTracks::ARCADE_2); break;
+                case ArcadeTypes::TANK: audio->playTrack(AudioManager::MusicTracks::ARCADE_1); break;
             }
         } else if (const LevelData* data = GameManager::currentLevelData.get()) {
-            audio->playMusic(data->musicID);
+            audio->playTrack(data->musicID);
         }
     }
 

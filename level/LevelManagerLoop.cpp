@@ -37,14 +37,12 @@
 
 namespace {
 
-// Interface sounds belong to the audio manager's sound table, which is not
-// there yet: the level only says which sound it wants.
 void playSound(AudioManager::SoundFiles sound) {
-    if (AudioManager::instance.get()) vk::log::debug("LevelManager: sound {}", static_cast<int>(sound));
+    if (AudioManager* audio = AudioManager::instance.get()) audio->playSound(sound, 1.0f, -1);
 }
 
 void stopMusic() {
-    if (AudioManager* audio = AudioManager::instance.get()) audio->playMusic(AudioManager::MusicTracks::MUTED);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->stopMusic();
 }
 
 }  // namespace

@@ -29,10 +29,8 @@ constexpr float kMessageSeconds = 2.5f;
 constexpr float kNoiseRadius = 0.2f;
 constexpr int kCountdownShown = 5;
 
-// Interface sounds wait for the audio manager's sound table: the level
-// only says which one it wants.
 void playSound(AudioManager::SoundFiles sound) {
-    if (AudioManager::instance.get()) vk::log::debug("LevelManager: sound {}", static_cast<int>(sound));
+    if (AudioManager* audio = AudioManager::instance.get()) audio->playSound(sound, 1.0f, -1);
 }
 
 vk::Vec3 physicsPosition(const PlayerCharacter& c) {

@@ -1,9 +1,11 @@
 #include "content/prefabs/bullet_prefabs.h"
 
+#include "audio/TemplateClips.h"
 #include "combat/BulletAudioSources.h"
 #include "combat/BulletHitbox.h"
 #include "planets/GravityHitbox.h"
 #include "planets/GravityObject.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
@@ -100,6 +102,16 @@ vk::AudioSource* sound(vk::GameObject& parent, const char* name, bool loop) {
     return s;
 }
 
+// What a bullet sounds like when it lands: rounds crack, shells blow up by
+// their size.
+const char* impactClip(const BulletPreset& p) {
+    const std::string name = p.name;
+    if (name == "BULLET_NUKE") return clips::kExplosionHuge;
+    if (name == "BULLET_SHELL_FIREBALL" || name == "BULLET_SHELL_TANK2") return clips::kExplosionBig;
+    if (name == "BULLET_SHELL_TANK" || name == "BULLET_SHELL_RPG") return clips::kExplosionMedium;
+    return clips::kBulletHit;
+}
+
 vk::GameObject* buildBullet(vk::Scene& scene, const BulletPreset& p) {
     const Look look = lookOf(p);
     vk::GameObject& root = scene.createObject(p.name);
@@ -164,6 +176,7 @@ vk::GameObject* buildBullet(vk::Scene& scene, const BulletPreset& p) {
     auto* sounds = audio.addComponent<BulletAudioSources>();
     sounds->explodeSound = sound(audio, "Explode", false);
     sounds->thrusterSound = sound(audio, "Thruster", true);
+    sounds->thrusterSound->clip = vk::AudioClip::load(clips::kRocketThruster);
 
     auto* body = root.addComponent<GravityObject>();
     body->objectType = GravityObject::GravityObjectType::BULLET;
@@ -188,6 +201,7 @@ vk::GameObject* buildBullet(vk::Scene& scene, const BulletPreset& p) {
     bullet->bulletAudioSources = sounds;
     bullet->bulletHitbox = hitbox;
     bullet->bulletType = p.bulletType;
+    bullet->explodeSound = vk::AudioClip::load(impactClip(p));
     bullet->speed = p.speed;
     bullet->aoeEffect = p.aoeEffect;
     bullet->lifeTimeTarget = p.lifeTimeTarget;

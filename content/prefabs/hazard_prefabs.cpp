@@ -6,6 +6,7 @@
 
 #include "audio/GrenadeAudioSources.h"
 #include "audio/MineAudioSources.h"
+#include "audio/TemplateClips.h"
 #include "combat/Grenade.h"
 #include "combat/GrenadeHitbox.h"
 #include "combat/GrenadeRing.h"
@@ -16,6 +17,7 @@
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mesh_cache.h"
 #include "planets/AlignWithSurface.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
@@ -81,10 +83,11 @@ vk::GameObject& part(vk::GameObject& parent, const char* name, vk::MeshPtr mesh,
     return go;
 }
 
-vk::AudioSource* sound(vk::GameObject& parent, const char* name) {
+vk::AudioSource* sound(vk::GameObject& parent, const char* name, const char* clip) {
     vk::GameObject& go = parent.scene().createObject(name, &parent.transform());
     auto* s = go.addComponent<vk::AudioSource>();
     s->playOnAwake = false;
+    s->clip = vk::AudioClip::load(clip);
     return s;
 }
 
@@ -134,8 +137,8 @@ vk::GameObject* buildGrenade(vk::Scene& scene, bool big) {
 
     vk::GameObject& audio = scene.createObject("AudioSources", &root.transform());
     auto* sounds = audio.addComponent<GrenadeAudioSources>();
-    sounds->throwSound = sound(audio, "ThrowSound");
-    sounds->explodeSound = sound(audio, "ExplodeSound");
+    sounds->throwSound = sound(audio, "ThrowSound", clips::kGrenadeThrow);
+    sounds->explodeSound = sound(audio, "ExplodeSound", clips::kGrenadeBlast);
 
     vk::GameObject& ringObject = scene.createObject("GrenadeRing", &root.transform());
     auto* ring = ringObject.addComponent<GrenadeRing>();
@@ -194,9 +197,9 @@ vk::GameObject* buildMine(vk::Scene& scene) {
 
     vk::GameObject& audio = scene.createObject("AudioSources", &root.transform());
     auto* sounds = audio.addComponent<MineAudioSources>();
-    sounds->beepSound = sound(audio, "BeepSound");
+    sounds->beepSound = sound(audio, "BeepSound", clips::kMineBeep);
     sounds->beepSound->loop = true;
-    sounds->explodeSound = sound(audio, "ExplodeSound");
+    sounds->explodeSound = sound(audio, "ExplodeSound", clips::kMineBlast);
     mine->mineAudioSources = sounds;
 
     // The trigger a vehicle rolls into; soldiers walk over it.

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "audio/TemplateClips.h"
 #include "combat/Coin.h"
 #include "combat/Item.h"
 #include "combat/ItemHitbox.h"
@@ -11,6 +12,7 @@
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mesh_cache.h"
 #include "planets/AlignWithSurface.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
@@ -254,6 +256,8 @@ vk::GameObject* buildItem(vk::Scene& scene) {
     auto* source = root.addComponent<vk::AudioSource>();
     source->playOnAwake = false;
     item->audioSource = source;
+    item->soundItem = vk::AudioClip::load(clips::kPickup);
+    item->soundPower = vk::AudioClip::load(clips::kPickupPower);
 
     vk::GameObject& lamp = scene.createObject("AlertLight", &root.transform());
     lamp.transform().setLocalPosition({0.0f, 0.3f, 0.0f});

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "audio/CharacterAudioSources.h"
+#include "audio/TemplateClips.h"
 #include "characters/CharacterPowerEffects.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CharacterHitbox.h"
@@ -10,7 +11,8 @@
 #include "planets/GravityHitbox.h"
 #include "planets/GravityObject.h"
 #include "planets/RayCaster.h"
-#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_clip.h"
+#include "platform//audio/audio_source.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -188,6 +190,13 @@ vk::GameObject* buildHumanCharacter(vk::Scene& scene) {
     sounds->engineSound = audioSource(scene, audio, "Engine", true);
     sounds->engineIdleSound = audioSource(scene, audio, "EngineIdle", true);
     sounds->arcadePowerSound = audioSource(scene, audio, "ArcadePower", false);
+    sounds->noAmmoClip = vk::AudioClip::load(clips::kNoAmmo);
+    sounds->changeWeaponClip = vk::AudioClip::load(clips::kChangeWeapon);
+    sounds->reloadClip = vk::AudioClip::load(clips::kReload);
+    sounds->dodgeClip = vk::AudioClip::load(clips::kDodge);
+    sounds->dodgeFireClip = vk::AudioClip::load(clips::kDodgeFire);
+    sounds->dodgeFireShortClip = vk::AudioClip::load(clips::kDodgeFireShort);
+    sounds->frostNovaClip = vk::AudioClip::load(clips::kFrostNova);
 
     auto* powers = root.addComponent<CharacterPowerEffects>();
     vk::Transform& fx = child(scene, graphics, "PowerEffects");

@@ -182,6 +182,7 @@ TEST(HumanSkins, SkinsBeyondTheListsFallBackSafely) {
     FigureRig rig;
     auto* props = rig.root->getComponent<HumanProperties>();
     props->maleDeathSounds = {clip("only")};
+    props->maleDamageSounds.clear();  // figures carry voices now: this one has none
     props->setupSkin(Skins::SOLDIER_WHITE);  // voice 2 of a one-clip list
     EXPECT_EQ(props->deathSound, nullptr);
     EXPECT_EQ(props->damageSound, nullptr);

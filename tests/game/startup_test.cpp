@@ -48,7 +48,7 @@ TEST_F(StartupTest, FreshStartGoesToArcadeSelectWithTheDefaultLoadingScreen) {
     EXPECT_EQ(GM::GAME_STATE, GM::GameStates::SPLASH);
     EXPECT_TRUE(fs::exists(dir.path() / "player_arcade2.dat"));
     ASSERT_TRUE(AudioManager::instance.get()) << "the audio manager survives the scene change";
-    EXPECT_EQ(AudioManager::instance->currentTrack, AudioManager::MusicTracks::MENU);
+    EXPECT_EQ(AudioManager::instance->currentTrackID, AudioManager::MusicTracks::MENU);
     EXPECT_EQ(game.scene().find("ArcadeSelect") != nullptr, true);
 }
 
