@@ -12,6 +12,7 @@
 #include "content/scenes/skirmish.h"
 #include "content/scenes/startup_scenes.h"
 #include "content/scenes/test_figures.h"
+#include "content/scenes/test_treads.h"
 #include "content/scenes/two_planets.h"
 #include "content/templates/human_templates.h"
 #include "online/HighscoresScreenTemplate.h"
@@ -34,6 +35,7 @@ void registerContent() {
     registerTwoPlanetsScene();
     registerSkirmishScene();
     registerTestFiguresScene();
+    registerTreadsScene();
     registerHumanFigureTemplates();
     registerHumanCharacterTemplate();
     registerWaveTemplates();

@@ -1,5 +1,6 @@
 #include "visuals/CameraHideObject.h"
 
+#include "combat/ObstacleHitbox.h"
 #include "platform/core/gameobject.h"
 #include "platform/render/renderer.h"
 
@@ -44,7 +45,9 @@ void CameraHideObject::show(bool force) {
     if (force) {
         for (const vk::Ref<vk::Renderer>& ref : renderers)
             if (vk::Renderer* r = ref.get()) r->setEnabled(true);
-    } else {
+    } else if (const auto* obstacle = getComponent<ObstacleHitbox>(); !obstacle || !obstacle->isDestroyed) {
+        // A destroyed obstacle switched its renderers off for good while the
+        // camera looked through it: they stay off.
         for (const vk::Ref<vk::Renderer>& ref : switchedOff_)
             if (vk::Renderer* r = ref.get()) r->setEnabled(true);
     }

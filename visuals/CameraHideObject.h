@@ -29,9 +29,8 @@ public:
     void start() override;
 
 private:
-    // The renderers hide switched off: only these come back on, so a
-    // renderer something else turned off meanwhile (a destroyed obstacle's)
-    // stays off.
+    // The renderers hide switched off: only these come back on, and not
+    // when the obstacle was destroyed meanwhile.
     std::vector<vk::Ref<vk::Renderer>> switchedOff_;
     // The blend each faded material had before fading, to restore.
     struct Faded {
