@@ -13,6 +13,7 @@
 #include "content/scenes/skirmish.h"
 #include "content/scenes/startup_scenes.h"
 #include "content/scenes/test_figures.h"
+#include "content/scenes/test_treads.h"
 #include "content/scenes/two_planets.h"
 #include "content/templates/human_templates.h"
 #include "online/HighscoresScreenTemplate.h"
@@ -36,6 +37,7 @@ void registerContent() {
     registerTwoPlanetsScene();
     registerSkirmishScene();
     registerTestFiguresScene();
+    registerTreadsScene();
     registerHumanFigureTemplates();
     registerHumanCharacterTemplate();
     registerWaveTemplates();

@@ -1,6 +1,6 @@
-// A particle effect with an optional flash light. For now the fields and
-// operations the level set-up, the restart and the power effects reach; it
-// grows with the effects work.
+// A particle effect with an optional flash light: the particle systems under
+// one object played, stopped, blinked or jumped to their settled state
+// together. Set up at creation, which hides the object until it is played.
 #pragma once
 
 #include <vector>
@@ -29,10 +29,18 @@ public:
     vk::Ref<vk::ParticleSystem> mainEffect;
     bool isSetup = false;
 
+    // How long a temporary light stays on.
+    static constexpr float kLightSeconds = 0.15f;
+    // The simulation speed that jumps a system to its settled state.
+    static constexpr float kSpeedUpSpeed = 3000.0f;
+
     void setup();
     void PlayEffects();
     void StopEffects();
     void blinkEffects();
     void speedUp();
     void resetSpeed();
+
+    void awake() override;
+    void update() override;
 };

@@ -1,5 +1,4 @@
-// A short light flash: on when shown, off again after 0.1 s. It grows with
-// the effects work.
+// A short light flash: on when shown, off again after 0.1 s.
 #pragma once
 
 #include "platform/core/component.h"
@@ -17,5 +16,10 @@ public:
     float lightTimer = 0.0f;
     bool lightActive = false;
 
+    static constexpr float kFlashSeconds = 0.1f;
+
     void showLight();
+
+    void awake() override;
+    void update() override;
 };

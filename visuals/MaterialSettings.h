@@ -1,6 +1,10 @@
 // The camouflage materials of a level: uniforms and vehicles are repainted
-// by the scheme a character carries. It grows with the effects work.
+// by the scheme a character carries. Each repainted renderer gets its own
+// copy of the scheme's material, so tinting or fading one character (a hit
+// flash, the see-through camera) never repaints every other one in it.
 #pragma once
+
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
@@ -16,4 +20,9 @@ public:
     vk::MaterialPtr GREEN_MILITARY, GRAY_MILITARY, BROWN_MILITARY;
 
     void initMaterials(PlayerCharacter& character);
+
+    // The scheme's material for a renderer whose first material is called
+    // `materialName` (vehicle parts, weapon parts, uniforms); none when the
+    // renderer keeps its own.
+    const vk::MaterialPtr* schemeMaterial(const std::string& materialName, MATERIAL_TYPES_MILITARY setting) const;
 };

@@ -1,5 +1,6 @@
-// Shows its graphics only through the sniper's vision view. It grows with
-// the camera work.
+// Marks graphics that belong to the vision mode. The level controller tells
+// it when the mode switches; the marker itself changes nothing (the
+// controller re-layers what it needs).
 #pragma once
 
 #include "platform/core/component.h"
@@ -12,4 +13,6 @@ class GameObject;
 class VisionActivator : public vk::Component {
 public:
     vk::Ref<vk::GameObject> targetGraphics;
+
+    void initGraphicsLayer(int layerID, bool setColor);
 };

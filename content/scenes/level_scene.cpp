@@ -7,6 +7,7 @@
 
 #include "characters/Player.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/scenes/level_visuals.h"
 #include "content/scenes/level_wiring.h"
 #include "content/templates/human_templates.h"
 #include "level/GameArea.h"
@@ -212,4 +213,6 @@ void buildLevelScene(vk::Scene& scene, const LevelLayout& layout) {
     buildSun(scene, layout.look);
     parts.ui = buildLevelHudCanvas(scene);
     wireController(parts, layout.preset);
+    if (auto* lm = parts.controller->getComponent<LevelManager>())
+        wireLevelVisuals(*lm, parts.camera, {holders.area->levelObjects.get(), holders.area->natureObjects.get()});
 }

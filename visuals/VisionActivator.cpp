@@ -1,0 +1,3 @@
+#include "visuals/VisionActivator.h"
+
+void VisionActivator::initGraphicsLayer(int /*layerID*/, bool /*setColor*/) {}
