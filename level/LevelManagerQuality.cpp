@@ -38,6 +38,7 @@ void LevelManager::updateQualitySettings() {
             l->shadows = l->getComponent<DistanceActivator>() ? vk::LightShadows::None : vk::LightShadows::Soft;
 
     for (DistanceActivator* d : scene.findObjectsOfType<DistanceActivator>()) {
+        d->init();
         d->minDistance = kActivatorDistance;
         d->minDistanceFar = kActivatorDistanceFar;
     }
