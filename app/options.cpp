@@ -21,6 +21,8 @@ const char* kGameUsage =
     "                      of the input file FILE on it (padaxis, pad, joystick buttons)\n"
     "  --report FILE       write a JSON report of the run to FILE when it ends;\n"
     "                      - writes it to standard output instead of the summary\n"
+    "  --audio-out FILE    mix everything the run plays into FILE, a 16-bit stereo WAV\n"
+    "                      file at 48 kHz (headless)\n"
     "  --data-dir DIR      keep the save file, settings backup and logs in DIR\n"
     "  --seed N            seed the random generator, 0 to 18446744073709551615\n"
     "                      (default: the clock)\n"
@@ -157,10 +159,11 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
             }
             o.gameMode = *v;
         } else if (a == "--data-dir" || a == "--scene" || a == "--screenshot" || a == "--input" || a == "--record" ||
-                   a == "--report" || a == "--virtual-pad") {
+                   a == "--report" || a == "--virtual-pad" || a == "--audio-out") {
             const std::string* v = value(a == "--data-dir" ? "a folder" : a == "--scene" ? "a scene name" : "a file");
             if (!v) return std::nullopt;
-            bool isFile = a == "--input" || a == "--record" || a == "--report" || a == "--virtual-pad";
+            bool isFile =
+                a == "--input" || a == "--record" || a == "--report" || a == "--virtual-pad" || a == "--audio-out";
             if (isFile && v->empty()) {
                 *error = a + " needs a file, not an empty name";
                 return std::nullopt;
@@ -171,6 +174,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
                                  : a == "--record" ? o.record
                                  : a == "--report" ? o.report
                                  : a == "--virtual-pad" ? o.virtualPad
+                                 : a == "--audio-out" ? o.audioOut
                                                    : o.screenshot;
             field = *v;
         } else {

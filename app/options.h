@@ -24,6 +24,7 @@ struct GameOptions {
     bool autoplay = false;  // the built-in player plays (headless)
     std::string virtualPad;  // play this input script's pad lines on a virtual pad (window)
     std::string report;  // write the run's report here; "-" is standard output
+    std::string audioOut;  // mix the run's sound into this WAV file (headless)
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string scene;  // start in this scene instead of the splash

@@ -25,6 +25,7 @@
 #include "platform/input/input_script.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_virtual_pad.h"
+#include "platform/audio/audio_offline.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/input/desktop_input.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorak: --autoplay and --input both play the input: give one of them\n");
         return 2;
     }
+    if (!options->audioOut.empty() && !options->headless) {
+        std::fprintf(stderr, "vantorak: --audio-out mixes the sound of a headless run: add --headless\n");
+        return 2;
+    }
     // Everything that can be wrong with the files is found before the run.
     std::optional<vk::InputScript> script;
     if (!options->input.empty()) {
@@ -128,7 +133,8 @@ int main(int argc, char** argv) {
         }
     }
     const bool reportToStdout = options->report == "-";
-    for (const auto& [option, file] : {std::pair{"--report", options->report}, std::pair{"--record", options->record}}) {
+    for (const auto& [option, file] : {std::pair{"--report", options->report}, std::pair{"--record", options->record},
+                                       std::pair{"--audio-out", options->audioOut}}) {
         if (file.empty() || (reportToStdout && std::string_view(option) == "--report")) continue;
         if (std::string why = outputFileProblem(file); !why.empty()) {
             std::fprintf(stderr, "vantorak: %s %s: %s\n", option, file.c_str(), why.c_str());
@@ -166,6 +172,7 @@ int main(int argc, char** argv) {
     int ran = 0;
     std::string endScene;
     bool shotFailed = false;
+    std::string audioOutError;
     vk::RunReport report;
     std::optional<vk::InputScript> recorded;
     {
@@ -179,7 +186,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vantorak: the window could not be opened (see the log in %s)\n", dataDir.c_str());
             return 1;
         }
-        vk::AudioSystem::start(vk::AudioOutput::Automatic);
+        vk::OfflineMix* mix = nullptr;
+        if (!options->audioOut.empty()) {
+            std::string why;
+            std::unique_ptr<vk::OfflineMix> made = vk::OfflineMix::toFile(options->audioOut, why);
+            if (!made) {
+                std::fprintf(stderr, "vantorak: --audio-out %s: %s\n", options->audioOut.c_str(), why.c_str());
+                return 2;
+            }
+            mix = made.get();
+            vk::AudioSystem::start(std::move(made));
+        } else {
+            vk::AudioSystem::start(vk::AudioOutput::Automatic);
+        }
         vk::ui::UiSystem ui(engine);
         ui.setScreenSize(options->width, options->height);
         std::unique_ptr<vk::InputSystem> input = vk::startInput(engine);
@@ -212,6 +231,7 @@ int main(int argc, char** argv) {
         ran = frames < 0 ? recorder.run() : recorder.runFrames(static_cast<int>(frames));
         if (!options->record.empty()) recorded = input->stopRecording();
         report = recorder.report();
+        if (mix && !mix->finish(&audioOutError) && audioOutError.empty()) audioOutError = "see the log";
         endScene = vk::SceneManager::activeScene();
         if (!options->screenshot.empty()) shotFailed = !vk::saveScreenshot(options->screenshot);
         bot.reset();
@@ -227,6 +247,11 @@ int main(int argc, char** argv) {
     if (recorded && !recorded->save(options->record)) {
         std::fprintf(stderr, "vantorak: the input could not be recorded to %s (see the log)\n",
                      options->record.c_str());
+        status = 1;
+    }
+    if (!audioOutError.empty()) {
+        std::fprintf(stderr, "vantorak: the sound of the run could not all be written to %s: %s\n",
+                     options->audioOut.c_str(), audioOutError.c_str());
         status = 1;
     }
     if (!options->report.empty()) {

@@ -3,9 +3,11 @@
 // backend only has to make sound: it gets told when a voice starts, how loud
 // and where it is each frame, and when it pauses, seeks or stops.
 //
-// Two backends exist. The silent one makes no sound and opens nothing; it is
+// Three backends exist. The silent one makes no sound and opens nothing; it is
 // what headless runs use, and what a windowed run falls back to when no
-// device opens. The device one plays through OpenAL (audio_device.cpp).
+// device opens. The device one plays through OpenAL (audio_device.cpp). The
+// offline mix (audio_offline.h) plays like the silent one and writes what
+// would have sounded into a file, for headless runs given --audio-out.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +51,10 @@ public:
     virtual void stop(Voice voice) = 0;
     // Voices started and not yet stopped.
     virtual size_t voiceCount() const = 0;
+    // `seconds` of real time have passed with the voices as last set; the
+    // audio system calls it once a frame before the sources move on. A
+    // device keeps its own time, so only the offline mix uses it.
+    virtual void advance(double seconds) { (void)seconds; }
 };
 
 std::unique_ptr<AudioBackend> makeSilentAudioBackend();

@@ -40,6 +40,12 @@ AudioSystem::AudioSystem(Engine& engine, AudioOutput output)
     hook_ = engine.addHook(FrameHook::Input, [this] { advance(Time::clock().unscaledDeltaTime); });
 }
 
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : engine_(&engine), backend_(backend ? std::move(backend) : makeSilentAudioBackend()) {
+    log::info("Audio: playing into the {}", backend_->name());
+    hook_ = engine.addHook(FrameHook::Input, [this] { advance(Time::clock().unscaledDeltaTime); });
+}
+
 AudioSystem::~AudioSystem() { engine_->removeHook(hook_); }
 
 AudioSystem* AudioSystem::find() {
@@ -60,6 +66,16 @@ AudioSystem& AudioSystem::start(AudioOutput output) {
         return *s;
     }
     return e.setService(std::make_unique<AudioSystem>(e, output));
+}
+
+AudioSystem& AudioSystem::start(std::unique_ptr<AudioBackend> backend) {
+    Engine& e = Engine::instance();
+    if (AudioSystem* s = e.findService<AudioSystem>()) {
+        log::warn("Audio: already started with the {} output; the {} is not used", s->backendName(),
+                  backend ? backend->name() : std::string_view("silent"));
+        return *s;
+    }
+    return e.setService(std::make_unique<AudioSystem>(e, std::move(backend)));
 }
 
 bool AudioSystem::hasDevice() const { return backend_->hasDevice(); }
@@ -109,6 +125,8 @@ void AudioSystem::removeListener(AudioListener& listener) {
 }
 
 void AudioSystem::advance(double seconds) {
+    // What sounded during the frame that ended, before the clocks move on.
+    backend_->advance(seconds);
     // Sources started during this pass are moved on from the next frame.
     const size_t n = playing_.size();
     for (size_t i = 0; i < n; ++i) {

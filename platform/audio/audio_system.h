@@ -37,6 +37,8 @@ class AudioSystem {
 public:
     // What Engine::service makes: Automatic output.
     explicit AudioSystem(Engine& engine, AudioOutput output = AudioOutput::Automatic);
+    // Plays through `backend` (the offline mix); null gives the silent one.
+    AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -48,6 +50,9 @@ public:
     // Starts the current engine's audio with the given output. Once it has
     // started, the output stays as it is (logged) and this returns it.
     static AudioSystem& start(AudioOutput output);
+    // The same with a backend made by the caller (the offline mix). When the
+    // audio has already started, `backend` is dropped (logged).
+    static AudioSystem& start(std::unique_ptr<AudioBackend> backend);
     // The audio of the engine that runs `scene`: made on first use, or only
     // found.
     static AudioSystem& of(Scene& scene);

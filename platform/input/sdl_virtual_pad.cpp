@@ -116,6 +116,11 @@ bool SdlVirtualPad::plugIn(const std::string& name, std::string* error) {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = name.c_str();  // SDL keeps a copy
+    desc.userdata = this;
+    desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+        static_cast<SdlVirtualPad*>(self)->motors_.push_back({low, high});
+        return 0;
+    };
     int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) return fail(std::string("could not attach a virtual pad: ") + SDL_GetError());
     joystick_ = SDL_JoystickOpen(index);

@@ -20,11 +20,16 @@
 // script is the player, and it goes on playing. This holds for every pad
 // for as long as a virtual pad lives.
 //
-// It does NOT rumble (no motors), report a touchpad or sensors, or play
-// more than one pad.
+// Its two motors do not shake anything: the strengths SDL sets them to are
+// written down (motorLog), so tests can follow a vibration from the haptics
+// service through SDL's rumble to the pad.
+//
+// It does NOT report a touchpad or sensors, or play more than one pad.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/input/input_event.h"
 #include "platform/input/input_script.h"
@@ -73,6 +78,13 @@ public:
     void setAxis(PadAxis axis, float value);
     void setButton(int button, bool down);
 
+    // Every setting SDL gave the motors, in order, 0..65535 each; (0, 0)
+    // when SDL stops a rumble whose time is up. SDL only passes on changes.
+    struct MotorSetting {
+        uint16_t lowFrequency, highFrequency;
+    };
+    const std::vector<MotorSetting>& motorLog() const { return motors_; }
+
 private:
     void apply(const InputEvent& event);
     void setAtRest();
@@ -86,6 +98,7 @@ private:
     bool playing_ = false;
     Engine* engine_ = nullptr;
     int hook_ = 0;
+    std::vector<MotorSetting> motors_;
 };
 
 }  // namespace vk

@@ -113,4 +113,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, GameModeOptionTest, ::testing::Values(
     ModeRow{{"--game-mode", ""}, "", "--game-mode: \"\" is not a game mode (ARCADE, ARCADE_LEVELS or CAMPAIGN)"},
     ModeRow{{"--game-mode"}, "", "--game-mode needs a game mode"}));
 
+// --audio-out takes a file name like --report does; whether the file can be
+// written is the program's check before the run (tests/app/audio_out.sh).
+struct AudioOutRow {
+    std::vector<std::string> args;
+    std::string file;     // parsed, when accepted
+    std::string message;  // the error line, when refused
+};
+
+class AudioOutOptionTest : public ::testing::TestWithParam<AudioOutRow> {};
+
+TEST_P(AudioOutOptionTest, TakesAFileOrRefusesWithTheOption) {
+    const AudioOutRow& row = GetParam();
+    std::string error;
+    auto o = parseGameOptions(row.args, &error);
+    ASSERT_EQ(o.has_value(), row.message.empty()) << error;
+    if (o) EXPECT_EQ(o->audioOut, row.file);
+    else EXPECT_EQ(error, row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AudioOutOptionTest, ::testing::Values(
+    AudioOutRow{{}, "", ""},
+    AudioOutRow{{"--headless", "--audio-out", "run.wav"}, "run.wav", ""},
+    AudioOutRow{{"--audio-out", "a.wav", "--audio-out", "b.wav"}, "b.wav", ""},
+    AudioOutRow{{"--audio-out", ""}, "", "--audio-out needs a file, not an empty name"},
+    AudioOutRow{{"--audio-out"}, "", "--audio-out needs a file"}));
+
+TEST(GameUsageTest, NamesTheAudioOutFormat) {
+    std::string usage = kGameUsage;
+    EXPECT_NE(usage.find("--audio-out FILE"), std::string::npos);
+    EXPECT_NE(usage.find("48 kHz"), std::string::npos);
+}
+
 }  // namespace
