@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/ReminderService.h"
 #include "game/GameManager.h"
 #include "game/LevelData.h"
 #include "game/PlayerData.h"
@@ -14,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log.h"
+#include "platform/services/notifications.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ void AudioManager::onApplicationFocus(bool focused) {
         scheduleReminder();
         return;
     }
-    if (ReminderService* r = reminderService()) r->cancelAll();
+    vk::notifications().cancelAll();
 }
 
 void AudioManager::onApplicationQuit() { scheduleReminder(); }
@@ -215,15 +215,11 @@ void AudioManager::scheduleReminder() {
     if (!record || !record->settingsData.showNotifications || record->notificationShowed ||
         vk::calendar::dayOfYear() != record->startDay)
         return;
-    ReminderService* r = reminderService();
-    if (!r) {
-        vk::log::debug("AudioManager: no notification service, the daily reminder is skipped");
-        return;
-    }
+    vk::NotificationsService& r = vk::notifications();
     std::time_t now = vk::calendar::now();
     std::tm local{};
     localtime_r(&now, &local);
     std::time_t due = now + static_cast<std::time_t>(reminderDelayHours(local.tm_hour)) * 3600;
-    r->cancelAll();
-    r->schedule(kReminderTitle, kReminderText, due);
+    r.cancelAll();
+    r.schedule(kReminderTitle, kReminderText, due);
 }

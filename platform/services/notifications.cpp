@@ -21,6 +21,12 @@ std::unique_ptr<NotificationsService>& current() {
     static std::unique_ptr<NotificationsService> s;
     return s;
 }
+// True while the current service is the desktop one this file made, which
+// follows the data folder when a run (or a test) moves it.
+bool& madeHere() {
+    static bool b = false;
+    return b;
+}
 
 // The list in `j`, or the reason it is none.
 bool parse(const nlohmann::json& j, std::vector<ScheduledNotification>& out, std::string& why) {
@@ -119,10 +125,17 @@ bool RecordingNotifications::cancelAll() {
 }
 
 NotificationsService& notifications() {
-    if (!current()) current() = std::make_unique<FileNotifications>(paths::dataDir() / "notifications.json");
+    const std::filesystem::path file = paths::dataDir() / "notifications.json";
+    if (!current() || (madeHere() && static_cast<FileNotifications&>(*current()).file() != file)) {
+        current() = std::make_unique<FileNotifications>(file);
+        madeHere() = true;
+    }
     return *current();
 }
 
-void setNotifications(std::unique_ptr<NotificationsService> service) { current() = std::move(service); }
+void setNotifications(std::unique_ptr<NotificationsService> service) {
+    current() = std::move(service);
+    madeHere() = false;
+}
 
 }  // namespace vk

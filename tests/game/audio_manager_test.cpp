@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "audio/ReminderService.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
+#include "platform/services/notifications.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -21,29 +21,17 @@ namespace {
 using Track = AudioManager::MusicTracks;
 using Sound = AudioManager::SoundFiles;
 
-struct RecordingReminders : ReminderService {
-    struct Call {
-        std::string title, text;
-        std::time_t due;
-    };
-    void schedule(const std::string& title, const std::string& text, std::time_t due) override {
-        calls.push_back({title, text, due});
-    }
-    void cancelAll() override { ++cancels; }
-    std::vector<Call> calls;
-    int cancels = 0;
-};
-
 class AudioManagerTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         game = std::make_unique<testing_support::HeadlessGame>();
-        reminders = std::make_shared<RecordingReminders>();
-        setReminderService(reminders);
+        auto recording = std::make_unique<vk::RecordingNotifications>();
+        reminders = recording.get();
+        vk::setNotifications(std::move(recording));
     }
     void TearDown() override {
-        setReminderService(nullptr);
+        vk::setNotifications(nullptr);
         game.reset();
         GameFixture::TearDown();
     }
@@ -57,7 +45,7 @@ protected:
     }
 
     std::unique_ptr<testing_support::HeadlessGame> game;
-    std::shared_ptr<RecordingReminders> reminders;
+    vk::RecordingNotifications* reminders = nullptr;  // owned by the service slot
 };
 
 TEST_F(AudioManagerTest, MusicCrossFadesFromTheMenuToTheArcadeTrack) {
@@ -175,18 +163,21 @@ TEST_F(AudioManagerTest, TheReminderIsScheduledOnlyAsTheRecordAllows) {
         d.startDay = vk::calendar::dayOfYear() + (c.firstDay ? 0 : -1);
         if (!c.record) GameManager::playerData.reset();
         AudioManager& m = make();
-        reminders->calls.clear();
+        reminders->cancelAll();
+        const int scheduled = reminders->scheduleCalls;
         m.onApplicationFocus(false);
         m.onApplicationQuit();
-        EXPECT_EQ(reminders->calls.size(), c.expected * 2);
-        if (!reminders->calls.empty()) {
-            EXPECT_EQ(reminders->calls[0].title, "Vantorak");
-            EXPECT_EQ(reminders->calls[0].text, "Beat your highscore today?");
-            EXPECT_EQ(reminders->calls[0].due, vk::calendar::now() + 24 * 3600) << "noon: the same hour tomorrow";
+        EXPECT_EQ(size_t(reminders->scheduleCalls - scheduled), c.expected * 2);
+        ASSERT_EQ(reminders->list.size(), c.expected) << "each scheduling replaces the one pending";
+        if (!reminders->list.empty()) {
+            EXPECT_EQ(reminders->list[0].title, "Vantorak");
+            EXPECT_EQ(reminders->list[0].text, "Beat your highscore today?");
+            EXPECT_EQ(reminders->list[0].due, vk::calendar::now() + 24 * 3600) << "noon: the same hour tomorrow";
         }
-        int cancels = reminders->cancels;
+        const int cancels = reminders->cancelCalls;
         m.onApplicationFocus(true);
-        EXPECT_EQ(reminders->cancels, cancels + 1) << "coming back cancels what is pending";
+        EXPECT_EQ(reminders->cancelCalls, cancels + 1) << "coming back cancels what is pending";
+        EXPECT_TRUE(reminders->list.empty());
         vk::destroy(m.gameObject());
         game->stepFrames(1);
     }

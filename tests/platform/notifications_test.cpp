@@ -161,6 +161,14 @@ TEST(Notifications, TheDefaultServiceKeepsItsFileInTheDataFolder) {
 
     setNotifications(nullptr);
     EXPECT_EQ(notifications().scheduled().size(), 1u) << "made afresh, it reads the file";
+
+    TempDir other;
+    paths::setDataDirOverride(other.path());
+    EXPECT_TRUE(notifications().scheduled().empty()) << "a moved data folder has its own reminders";
+    notifications().schedule("Vantorak", "y", kEvening);
+    EXPECT_TRUE(fs::is_regular_file(other.path() / "notifications.json"));
+    EXPECT_EQ(FileNotifications(data.path() / "notifications.json").scheduled().size(), 1u)
+        << "the first folder's file is left as it was";
     setNotifications(nullptr);
     paths::setDataDirOverride({});
 }
