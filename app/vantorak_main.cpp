@@ -216,6 +216,9 @@ int main(int argc, char** argv) {
             pad->play(std::move(*padScript));
             pad->playAlong(engine);
         }
+        // Opened directly, a scene still has the music and interface sounds
+        // that the start-up scene would have left running.
+        if (first != kSplashScene) ensureAudioManager(engine.scene());
         vk::SceneManager::load(first);
         if (script) {
             // After its last frame the file lets go of everything it holds.

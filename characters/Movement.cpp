@@ -178,6 +178,8 @@ void Movement::leaveTutorialMode(LevelManager& m) {
 void Movement::endTutorialAtOnce(LevelManager& m, PlayerCharacter& pc) {
     if (::UI_game* hud = m.UI_game.get()) hud->endTutorial(true);
     leaveTutorialMode(m);
+    // Set-up played no music for the tutorial level; the run it has become has its track.
+    m.playLevelMusic();
     pc.checkArcadeTutorial();
     m.startGame();
 }

@@ -257,6 +257,10 @@ public:
     void startGame();
     void checkLevelStart();
     void startArcade();
+    // The level's track: by arcade type in arcade levels, the level's own
+    // otherwise. Set-up plays it unless the level is a tutorial; a tutorial
+    // level that the first move turns into a run in place plays it then.
+    void playLevelMusic();
     void gameOver(bool isMenu, bool levelFinished);
     void stopLevel();
     void removeBullets();

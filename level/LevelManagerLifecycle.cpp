@@ -392,17 +392,7 @@ void LevelManager::setup() {
         if (e->speedUpOnStart) e->speedUp();
 
     // 20. Music.
-    if (AudioManager* audio = AudioManager::instance.get(); audio && !isTutorial) {
-        if (isArcade) {
-            switch (arcadeType) {
-                case ArcadeTypes::RIFLE: audio->playTrack(AudioManager::MusicTracks::ARCADE_3); break;
-                case ArcadeTypes::SNIPER: audio->playTrack(AudioManager::MusicTracks::ARCADE_2); break;
-                case ArcadeTypes::TANK: audio->playTrack(AudioManager::MusicTracks::ARCADE_1); break;
-            }
-        } else if (const LevelData* data = GameManager::currentLevelData.get()) {
-            audio->playTrack(data->musicID);
-        }
-    }
+    if (!isTutorial) playLevelMusic();
 
     // 21, 22. Tank arcade play starts in a vehicle.
     if (isArcadeRules() && arcadeType == ArcadeTypes::TANK) {
@@ -653,3 +643,17 @@ void LevelManager::delayStart() { startDelay = true; }
 void LevelManager::startLevel() { levelStarted = true; }
 
 void LevelManager::AdStatusUpdated(const void* /*sender*/, const ProgressEventArgs& /*e*/) { hideLoading(); }
+
+void LevelManager::playLevelMusic() {
+    AudioManager* audio = AudioManager::instance.get();
+    if (!audio) return;
+    if (isArcade) {
+        switch (arcadeType) {
+            case ArcadeTypes::RIFLE: audio->playTrack(AudioManager::MusicTracks::ARCADE_3); break;
+            case ArcadeTypes::SNIPER: audio->playTrack(AudioManager::MusicTracks::ARCADE_2); break;
+            case ArcadeTypes::TANK: audio->playTrack(AudioManager::MusicTracks::ARCADE_1); break;
+        }
+    } else if (const LevelData* data = GameManager::currentLevelData.get()) {
+        audio->playTrack(data->musicID);
+    }
+}

@@ -44,12 +44,16 @@ void addRecoveryNotice(vk::Scene& scene) {
 
 }  // namespace
 
+void ensureAudioManager(vk::Scene& scene) {
+    if (!AudioManager::instance.get()) scene.createObject("AudioManager").addComponent<AudioManager>();
+}
+
 void registerStartupScenes() {
     // The loading screen and the boxes any scene may open (pause, award, notices).
     ui::registerHudTemplates();
 
     vk::SceneManager::registerScene(kSplashScene, [](vk::Scene& scene) {
-        if (!AudioManager::instance.get()) scene.createObject("AudioManager").addComponent<AudioManager>();
+        ensureAudioManager(scene);
         vk::GameObject* loading = buildLoadingScreen(scene);
         auto* splash = scene.createObject("SplashScreen").addComponent<SplashScreen>();
         splash->loadingScreen = loading->getComponent<LoadingScreen>();

@@ -141,10 +141,21 @@ void OfflineMix::mixVoice(VoiceState& v, std::vector<float>& out, int64_t count)
     }
 }
 
+// The output limiter: linear up to the knee, then a tanh curve that
+// approaches full scale without reaching it, so voices that overlap at full
+// level round off (as a device's output limiter does) instead of clipping.
+float OfflineMix::limit(float x) {
+    constexpr float kFull = 32767.0f;
+    constexpr float kKnee = 0.8f * kFull;
+    const float a = std::fabs(x);
+    if (a <= kKnee) return x;
+    const float y = kKnee + (kFull - kKnee) * std::tanh((a - kKnee) / (kFull - kKnee));
+    return std::copysign(std::min(y, kFull), x);
+}
+
 void OfflineMix::write(const std::vector<float>& mixed, int64_t count) {
     block_.resize(mixed.size());
-    for (size_t i = 0; i < mixed.size(); ++i)
-        block_[i] = static_cast<int16_t>(std::lrint(std::clamp(mixed[i], -32768.0f, 32767.0f)));
+    for (size_t i = 0; i < mixed.size(); ++i) block_[i] = static_cast<int16_t>(std::lrint(limit(mixed[i])));
     if (toMemory_) {
         memory_.insert(memory_.end(), block_.begin(), block_.end());
         return;

@@ -19,7 +19,8 @@
 //   is both channels at the gain; fully right is the right channel only.
 // - clips of any rate are resampled by linear interpolation; pitch scales the
 //   read speed (0 holds the voice), so pitch 2 halves a clip's length.
-// Voices are summed and the sum is clipped to the 16-bit range.
+// Voices are summed and the sum passes an output limiter: unchanged up to
+// 80 % of full scale (-1.9 dBFS), rounded off above so that it never clips.
 //
 // It does NOT apply Doppler shift, reverb, front/back or height cues, or
 // smooth gain changes within a frame (a frame's settings hold for all of it).
@@ -80,6 +81,10 @@ private:
 
     OfflineMix() = default;
     void mixVoice(VoiceState& v, std::vector<float>& out, int64_t count) const;
+public:
+    // The limiter on one summed sample (16-bit scale in, 16-bit scale out).
+    static float limit(float x);
+private:
     void write(const std::vector<float>& mixed, int64_t count);
 
     std::string name_ = "offline mix";

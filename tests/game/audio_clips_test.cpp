@@ -80,7 +80,7 @@ TEST_F(ClipAssets, EveryTrackIsALoopOfAMinuteOrMore) {
                    AudioManager::MusicTracks::STEALTH_2, AudioManager::MusicTracks::TRACK1,
                    AudioManager::MusicTracks::MUTED}) {
         std::string path = AudioManager::trackClip(t);
-        check(path, {60.0, 180.0, -24.0});
+        check(path, {60.0, 180.0, -34.0});  // a bed under the effects, near -28 dBFS
         auto clip = vk::AudioClip::load(path);
         EXPECT_EQ(clip->channels(), 2) << path;
         // The seam: the step from the last frame back to the first is no

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "content/scenes/arcade_rifle.h"
+#include "level/LevelManager.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
+#include "platform/input/scripted_input.h"
 #include "platform/services/notifications.h"
 #include "support/headless_game.h"
 
@@ -139,6 +142,27 @@ TEST_F(AudioManagerTest, MutingStopsMusicAndSoundsAndSurvivesARestart) {
     EXPECT_EQ(playingTrack(m), "") << "music stays off after the restart";
     for (auto& s : m.soundSources) EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(m.currentTrackID, Track::ARCADE_1) << "the track is remembered";
+}
+
+TEST_F(AudioManagerTest, AFreshRecordsTutorialLevelIsSilentUntilTheFirstMoveMakesItARun) {
+    AudioManager& m = make();  // as start-up leaves it, before the level
+    game->load(kArcadeRifleScene);
+    LevelManager& level = *LevelManager::instance.get();
+    ASSERT_TRUE(level.isTutorial) << "a fresh record starts the rifle arcade as a tutorial level";
+    game->stepSeconds(1.0);
+    EXPECT_EQ(playingTrack(m), "") << "no music while the tutorial waits";
+
+    game->input().pressKey(vk::KeyCode::W);
+    for (int f = 0; f < 120 && level.isTutorial; ++f) game->stepFrames(1);
+    ASSERT_FALSE(level.isTutorial);
+    game->stepSeconds(1.2);
+    EXPECT_EQ(playingTrack(m), "Music/Track1") << "the run the tutorial became has the rifle arcade's track";
+    EXPECT_FLOAT_EQ(music(m).volume, 1.0f);
+    game->input().releaseKey(vk::KeyCode::W);
+
+    level.retry();
+    game->stepSeconds(1.2);
+    EXPECT_EQ(playingTrack(m), "Music/Track1") << "a retry keeps the track playing";
 }
 
 TEST_F(AudioManagerTest, TheReminderIsScheduledOnlyAsTheRecordAllows) {

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,11 +122,16 @@ TEST(OfflineMixRows, AClipLandsAtTheFrameItWasPlayedInAtItsLevel) {
     }
 }
 
-TEST(OfflineMixRows, SourcesAddUpAndTheSumIsClipped) {
+TEST(OfflineMixRows, SourcesAddUpAndALoudSumIsLimitedNotClipped) {
     struct Row {
         int16_t a, b;
-        int16_t sum;
-    } rows[] = {{3000, 4000, 7000}, {3000, -4000, -1000}, {20000, 20000, 32767}, {-20000, -20000, -32768}};
+        int lo, hi;  // where the sum lands
+    } rows[] = {{3000, 4000, 7000, 7000},
+                {3000, -4000, -1000, -1000},
+                {13000, 13000, 26000, 26000},  // under the knee: exact
+                {20000, 20000, 32000, 32766},
+                {-20000, -20000, -32766, -32000},
+                {32767, 32767, 32600, 32767}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.a) + " + " + std::to_string(r.b));
         MixRig rig;
@@ -136,11 +142,26 @@ TEST(OfflineMixRows, SourcesAddUpAndTheSumIsClipped) {
         second.play();
         rig.engine.runFrames(60);
         const int64_t quarter = OfflineMix::kRate / 4;
-        EXPECT_EQ(rig.left(100), r.a) << "the first alone";
-        EXPECT_EQ(rig.right(quarter + 100), r.sum) << "both";
-        EXPECT_EQ(rig.left(2 * quarter + 100), r.b) << "the second alone";
+        const auto alone = [](int16_t v) { return static_cast<int>(std::lrint(OfflineMix::limit(v))); };
+        EXPECT_EQ(rig.left(100), alone(r.a)) << "the first alone";
+        const int sum = rig.right(quarter + 100);
+        EXPECT_GE(sum, r.lo) << "both";
+        EXPECT_LE(sum, r.hi) << "both";
+        EXPECT_EQ(rig.left(2 * quarter + 100), alone(r.b)) << "the second alone";
         EXPECT_EQ(rig.left(3 * quarter + 100), 0) << "both over";
     }
+}
+
+TEST(OfflineMixRows, TheLimiterKeepsOrderAndStaysWithinFullScale) {
+    float last = OfflineMix::limit(0.0f);
+    for (float x = 0.0f; x <= 200000.0f; x += 250.0f) {
+        const float y = OfflineMix::limit(x);
+        ASSERT_GE(y, last) << "at " << x;
+        ASSERT_LE(y, 32767.0f) << "at " << x;
+        EXPECT_FLOAT_EQ(OfflineMix::limit(-x), -y);
+        last = y;
+    }
+    EXPECT_FLOAT_EQ(OfflineMix::limit(26000.0f), 26000.0f);
 }
 
 TEST(OfflineMixRows, PitchAndTheClipsRateSetHowLongItSounds) {

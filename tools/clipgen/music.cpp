@@ -12,6 +12,8 @@ namespace clipgen {
 
 namespace {
 
+constexpr double kMusicPeak = 0.33;
+
 struct Stereo {
     Buffer l, r;
     explicit Stereo(size_t n) : l(n, 0.0f), r(n, 0.0f) {}
@@ -385,7 +387,9 @@ std::vector<Clip> makeMusic(uint64_t seed) {
     for (const Song& s : songs()) {
         Stereo st = render(s, rng.next());
         double p = std::max(peakOf(st.l), peakOf(st.r));
-        double g = p > 0.0 ? 0.85 / p : 1.0;
+        // Music is a bed under the shots and voices: a peak of a third of
+        // full scale (the effects peak at 0.89) puts it near -28 dBFS RMS.
+        double g = p > 0.0 ? kMusicPeak / p : 1.0;
         Clip c{s.path, Buffer(st.size() * 2), 2};
         for (size_t i = 0; i < st.size(); ++i) {
             c.samples[2 * i] = static_cast<float>(st.l[i] * g);
