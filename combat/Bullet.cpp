@@ -187,8 +187,6 @@ void Bullet::explode(bool animate, const vk::Vec3& pos, bool /*isAreaOfEffect*/,
     vk::destroy(gameObject(), kDestroyDelay);
 
     if (animate) {
-        if (playSound && !GameManager::soundMuted() && sources)
-            if (vk::AudioSource* s = sources->explodeSound.get()) s->play();
         Effect* shown = explodeMissParticles.get();
         if (aoeEffect > 0.0f && !isExpired) {
             bool someoneHit = false;
@@ -199,6 +197,14 @@ void Bullet::explode(bool animate, const vk::Vec3& pos, bool /*isAreaOfEffect*/,
         } else if (hitTarget) {
             shown = explodeParticles.get();
         }
+        // The sound follows the effect: a round that hurt nothing may sound
+        // duller than one that struck home.
+        if (playSound && !GameManager::soundMuted() && sources)
+            if (vk::AudioSource* s = sources->explodeSound.get()) {
+                const bool missed = shown && shown == explodeMissParticles.get();
+                s->clip = missed && missSound ? missSound : explodeSound;
+                s->play();
+            }
         if (shown) {
             vk::GameObject& fx = shown->gameObject();
             fx.setActive(true);

@@ -44,6 +44,9 @@ public:
     vk::Ref<BulletAudioSources> bulletAudioSources;
     vk::Ref<BulletHitbox> bulletHitbox;
     std::shared_ptr<vk::AudioClip> explodeSound;
+    // Played instead of explodeSound when the bullet shows its miss effect
+    // (it hit nothing it could hurt); none keeps explodeSound for every end.
+    std::shared_ptr<vk::AudioClip> missSound;
     vk::Ref<vk::GameObject> shooterObject;
     vk::Ref<vk::Renderer> renderer;
     vk::Ref<vk::Light> light;

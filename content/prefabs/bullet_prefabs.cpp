@@ -202,6 +202,8 @@ vk::GameObject* buildBullet(vk::Scene& scene, const BulletPreset& p) {
     bullet->bulletHitbox = hitbox;
     bullet->bulletType = p.bulletType;
     bullet->explodeSound = vk::AudioClip::load(impactClip(p));
+    // Rounds that strike the ground or a wall thud; shells blow up either way.
+    if (impactClip(p) == clips::kBulletHit) bullet->missSound = vk::AudioClip::load(clips::kBulletMiss);
     bullet->speed = p.speed;
     bullet->aoeEffect = p.aoeEffect;
     bullet->lifeTimeTarget = p.lifeTimeTarget;

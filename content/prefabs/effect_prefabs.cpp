@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "audio/TemplateClips.h"
 #include "level/LevelEffects.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
@@ -167,6 +169,24 @@ vk::AudioSource& soundSlot(vk::GameObject& go) {
     return *s;
 }
 
+// The blast each explosion plays when the level asks for its sound, by size.
+// A spawn has its own cue from the level, so its effect is silent.
+const char* explosionClip(ET type) {
+    switch (type) {
+        case ET::BOX: return clips::kObstacleDestroy;
+        case ET::GRENADE:
+        case ET::MEDIUM: return clips::kExplosionMedium;
+        case ET::BUILDING:
+        case ET::GRENADE_BIG:
+        case ET::BIG:
+        case ET::FIREBALL: return clips::kExplosionBig;
+        case ET::HUGE:
+        case ET::NUKE: return clips::kExplosionHuge;
+        case ET::ENEMY_SPAWN: return nullptr;
+    }
+    return nullptr;
+}
+
 vk::GameObject* buildExplosion(vk::Scene& scene, ET type) {
     const ExplosionLook look = lookOf(type);
     vk::GameObject& root = scene.createObject(std::string(levelEffects::explosionTemplate(type).name));
@@ -190,7 +210,7 @@ vk::GameObject* buildExplosion(vk::Scene& scene, ET type) {
     effect->light = light;
     effect->showLight = true;
     effect->tempLight = true;
-    soundSlot(root);
+    if (const char* clip = explosionClip(type)) soundSlot(root).clip = vk::AudioClip::load(clip);
     return &root;
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "audio/TemplateClips.h"
 #include "combat/ObstacleHitbox.h"
 #include "content/prefabs/hazard_prefabs.h"
 #include "content/prefabs/mesh_cache.h"
@@ -14,6 +15,8 @@
 #include "level/CrateSpawningArea.h"
 #include "level/SpawnPoint.h"
 #include "planets/AlignWithSurface.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -133,7 +136,19 @@ vk::GameObject& model(vk::GameObject& root, float scale) {
     return go;
 }
 
-ObstacleHitbox& hitbox(vk::GameObject& root) { return *root.addComponent<ObstacleHitbox>(); }
+// Every obstacle knocks when a shot strikes it; the level gives the source
+// its range and 3D blend at set-up. Breaking is heard from the explosion
+// effect, which outlives the obstacle (a sound on the obstacle itself would
+// be cut off when it goes 0.3 s later).
+ObstacleHitbox& hitbox(vk::GameObject& root) {
+    auto* h = root.addComponent<ObstacleHitbox>();
+    vk::GameObject& sound = root.scene().createObject("HitSound", &root.transform());
+    auto* s = sound.addComponent<vk::AudioSource>();
+    s->playOnAwake = false;
+    s->clip = vk::AudioClip::load(clips::kObstacleHit);
+    h->hitSound = s;
+    return *h;
+}
 
 // Sizes in the model's units, shrunk by the same factor as the model.
 void boxCollider(vk::GameObject& root, const Vec3& size, float scale) {

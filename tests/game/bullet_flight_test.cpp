@@ -12,6 +12,7 @@
 #include "content/prefabs/bullet_prefabs.h"
 #include "content/prefabs/hazard_prefabs.h"
 #include "planets/GravityObject.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/resources.h"
 #include "platform/physics/collider.h"
@@ -214,6 +215,11 @@ TEST_F(BulletFlight, SweepHitsAnObstacleOnItsPath) {
             EXPECT_FLOAT_EQ(left->hitpoints, r.hitpointsAfter);
         }
         EXPECT_EQ(shown(ref->explodeParticles), r.hitEffect);
+        // What is heard follows what is shown: a thud on the rock, a crack on the rest.
+        vk::AudioSource* sound = ref->bulletAudioSources->explodeSound.get();
+        ASSERT_TRUE(sound && sound->clip);
+        EXPECT_TRUE(sound->isPlaying());
+        EXPECT_EQ(sound->clip->name(), r.hitEffect ? "Sound/weapons/bullet_hit" : "Sound/weapons/bullet_miss");
         level->obstacleColliders.clear();
         if (vk::GameObject* w = wallRef.get()) vk::destroy(*w);
         frames(1);

@@ -547,7 +547,14 @@ TEST_F(EffectsWorld, EveryEffectTemplateIsARealOneShotEffect) {
             EXPECT_EQ(e->systems.size(), systems.size()) << path;
             EXPECT_TRUE(e->mainEffect) << path;
             EXPECT_TRUE(e->light) << path;
-            EXPECT_TRUE(obj->getComponent<vk::AudioSource>()) << path;
+            vk::AudioSource* sound = obj->getComponent<vk::AudioSource>();
+            if (std::string(path).find("EnemySpawn") != std::string::npos) {
+                EXPECT_FALSE(sound) << path << ": a spawn's cue comes from the level";
+            } else {
+                ASSERT_TRUE(sound) << path;
+                ASSERT_TRUE(sound->clip) << path << " has no blast to play";
+                EXPECT_FALSE(sound->clip->isEmpty()) << path;
+            }
         }
         vk::destroy(*obj.get());
     }
