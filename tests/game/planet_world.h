@@ -35,8 +35,10 @@
 #include "planets/GravityObject.h"
 #include "planets/Magnet.h"
 #include "planets/PlanetHitbox.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
@@ -87,6 +89,9 @@ struct BodyPlan {
 class PlanetWorld : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The templates' sounds come from this tree's assets, wherever the test runs.
+        vk::Resources::setAssetsFolder(std::string(VANTORAK_SOURCE_DIR) + "/assets");
+        vk::AudioClip::clearCache();
         GameManager::playerData = std::make_shared<PlayerData>();
         world.setGravity(vk::Vec3(0.0f));
         vk::GameObject& levelObject = scene().createObject("Level");
@@ -99,6 +104,8 @@ protected:
     void TearDown() override {
         LevelManager::instance.reset();
         GameManager::playerData.reset();
+        vk::Resources::setAssetsFolder({});
+        vk::AudioClip::clearCache();
     }
 
     vk::Scene& scene() { return engine.scene(); }
