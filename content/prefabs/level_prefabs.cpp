@@ -90,11 +90,11 @@ constexpr float kTreeScale = 0.9f;
 
 constexpr std::array kKinds{
     ObstacleKind{"prefabs/Level/HOUSE", 1.45f * kHouseScale, ObstacleHolder::Level},
-    ObstacleKind{"prefabs/Level/BUNKER", 1.1f * kBunkerScale, ObstacleHolder::Level},
+    ObstacleKind{"prefabs/Level/BUNKER", 1.63f * kBunkerScale, ObstacleHolder::Level},
     ObstacleKind{"prefabs/Level/BOX", 0.6f * kBoxScale, ObstacleHolder::Level},
     ObstacleKind{"prefabs/Level/CRATE", 0.55f * kBoxScale, ObstacleHolder::Level},
     ObstacleKind{kBarrelPrefab, 0.4f * kBarrelScale, ObstacleHolder::Level},
-    ObstacleKind{"prefabs/Level/ROCK", 0.95f * kRockScale, ObstacleHolder::Nature},
+    ObstacleKind{"prefabs/Level/ROCK", 1.21f * kRockScale, ObstacleHolder::Nature},
     ObstacleKind{"prefabs/Level/TREE_PINE", 0.75f * kTreeScale, ObstacleHolder::Nature},
     ObstacleKind{"prefabs/Level/TREE_ROUND", 0.8f * kTreeScale, ObstacleHolder::Nature},
     ObstacleKind{kReflectorPrefab, 0.78f, ObstacleHolder::Level},
@@ -247,7 +247,9 @@ vk::GameObject* buildBunker(vk::Scene& scene) {
              return vk::meshkit::cylinder(1.3f, 0.3f, 10, {kPal.dirt, shade(kPal.dirt, 0.9f)});
          }),
          {0.0f, 0.15f, 0.0f});
-    boxCollider(root, {1.5f, 1.1f, 1.5f}, kBunkerScale);
+    // As wide as the cap: a narrower box let soldiers walk into the
+    // sandbags and hid them under the cap from the see-through camera.
+    boxCollider(root, {2.3f, 1.1f, 2.3f}, kBunkerScale);
     ObstacleHitbox& h = hitbox(root);
     h.isBuilding = true;
     h.hitpoints = 20.0f;
@@ -341,7 +343,7 @@ vk::GameObject* buildRock(vk::Scene& scene) {
     stone.transform().setLocalScale({1.15f, 0.75f, 1.0f});
     part(m, "Pebble", cached("rock.pebble", [] { return vk::meshkit::icosphere(0.3f, 0, {kPal.stoneDark}); }),
          {0.7f, 0.1f, 0.35f});
-    boxCollider(root, {1.4f, 0.85f, 1.2f}, kRockScale);
+    boxCollider(root, {1.8f, 0.85f, 1.6f}, kRockScale);  // the stone's own width and depth
     ObstacleHitbox& h = hitbox(root);
     h.hitpoints = 50.0f;
     return &root;

@@ -44,19 +44,36 @@ const VisualsLook kLook{
     0.4f,
 };
 
+// How far above the body's centre the see-through line ends: the soldier's
+// chest. A line to the ball under his feet passes over a low roof that still
+// hides all of him from the camera.
+constexpr float kLineTargetHeight = 0.4f;
+
 // Follows the player the level controller set up (again after a restart or
 // a boarding, when the body changes) with the camera's see-through line.
 class LevelCameraTarget : public vk::Component {
 public:
     vk::Ref<CameraHideObjects> hider;
+    vk::Ref<GravityObject> body_;
 
     void update() override {
         CameraHideObjects* h = hider.get();
         LevelManager* m = LevelManager::instance.get();
         PlayerCharacter* pc = m ? m->playerCharacterClass.get() : nullptr;
         GravityObject* body = pc ? pc->gravityObject.get() : nullptr;
-        vk::Transform* target = body ? body->physicsTransform.get() : nullptr;
-        if (h && target && h->targetPos.get() != target) h->init(*target);
+        if (!h || !body || (body_.get() == body && h->targetPos.get())) return;
+        vk::Transform* graphics = body->graphicsTransform.get();
+        vk::Transform* target = body->physicsTransform.get();
+        // The graphics stand upright on the planet and follow the body, so a
+        // point among them stays over the soldier whichever way he faces.
+        if (graphics) {
+            vk::GameObject& point = gameObject().scene().createObject("CameraLineTarget", graphics);
+            point.transform().setLocalPosition({0.0f, kLineTargetHeight, 0.0f});
+            target = &point.transform();
+        }
+        if (!target) return;
+        body_ = body;
+        h->init(*target);
     }
 };
 

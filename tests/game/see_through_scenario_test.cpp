@@ -72,7 +72,14 @@ protected:
 TEST_F(SeeThroughScenario, TheLevelIsWiredWithItsLookAndTheSeeThroughCamera) {
     ASSERT_TRUE(hider());
     EXPECT_TRUE(hider()->isSetup);
-    EXPECT_EQ(hider()->targetPos.get(), body()) << "the camera keeps the line to the player's body";
+    // The line ends at the soldier's chest, over the body, whichever way he turns.
+    vk::Transform* line = hider()->targetPos.get();
+    ASSERT_TRUE(line && body());
+    GravityObject* g = level().playerCharacterClass->gravityObject.get();
+    EXPECT_EQ(line->parent(), g->graphicsTransform.get()) << "the line's end does not move with the soldier";
+    const vk::Vec3 up = glm::normalize(body()->position() - level().defaultPlanet->position());
+    EXPECT_NEAR(glm::dot(line->position() - body()->position(), up), 0.4f, 0.02f);
+    EXPECT_LT(glm::length(glm::cross(line->position() - body()->position(), up)), 0.02f);
     EXPECT_TRUE(level().colorSettings.get());
     EXPECT_TRUE(level().materialSettings.get());
     EXPECT_TRUE(level().trailSystemTanks.get());
