@@ -238,10 +238,13 @@ vk::GameObject* buildLight(vk::Scene& scene, bool large) {
 vk::GameObject* buildBlood(vk::Scene& scene, int kind) {
     vk::GameObject& root = scene.createObject("BloodExplosion" + std::to_string(kind));
     const float k = 0.8f + 0.35f * static_cast<float>(kind);
-    Burst drops{"Drops", hexColor(0xb3121b), hexColor(0x6e0a10, 0.0f), {0.35f * k, 0.6f * k}, {4.0f * k, 8.0f * k},
+    // Sizes at the effect's own scale: the level shrinks a hit to about a
+    // quarter and a kill's splat to about three quarters, so that a puff
+    // stays smaller than the soldier and a splat about his size.
+    Burst drops{"Drops", hexColor(0xb3121b), hexColor(0x6e0a10, 0.0f), {0.15f * k, 0.3f * k}, {4.0f * k, 8.0f * k},
                 {0.3f, 0.55f}, 6 + 6 * kind, 2.5f, 0.1f, 0.7f, false};
-    Burst mist{"Mist", hexColor(0xd0262c, 0.7f), hexColor(0x8a0f16, 0.0f), {1.0f * k, 1.5f * k}, {0.8f * k, 1.6f * k},
-               {0.25f, 0.4f}, 2 + kind, 0.0f, 0.1f, 1.8f, false};
+    Burst mist{"Mist", hexColor(0xd0262c, 0.6f), hexColor(0x8a0f16, 0.0f), {0.6f * k, 0.9f * k}, {0.8f * k, 1.6f * k},
+               {0.25f, 0.4f}, 2 + kind, 0.0f, 0.1f, 1.3f, false};
     addBurst(root, drops);
     addBurst(root, mist);
     return &root;

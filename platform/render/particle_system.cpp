@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "platform/core/gameobject.h"
@@ -126,16 +127,25 @@ void ParticleSystem::spawn(const EmitParams* params) {
         break;
     }
     }
+    // One number for the object's scale: the mean of its world axes.
+    float scale = 1.0f;
+    if (scaleWithTransform) {
+        const Vec3 s = glm::abs(transform().lossyScale());
+        scale = (s.x + s.y + s.z) / 3.0f;
+    }
+    float speedScale = 1.0f;
     if (simulationSpace == ParticleSimulationSpace::World) {
         const Transform& t = transform();
         pos = t.transformPoint(pos);
         dir = t.transformDirection(dir);
+        // Local-space particles move in the object's scaled frame already.
+        speedScale = scale;
     }
     p.position = params && params->position ? *params->position : pos;
-    p.velocity = params && params->velocity ? *params->velocity : dir * range(startSpeed);
+    p.velocity = params && params->velocity ? *params->velocity : dir * (range(startSpeed) * speedScale);
     p.startLifetime = params && params->startLifetime ? *params->startLifetime : range(startLifetime);
     p.remainingLifetime = p.startLifetime;
-    p.startSize = params && params->startSize ? *params->startSize : range(startSize);
+    p.startSize = params && params->startSize ? *params->startSize : range(startSize) * scale;
     p.startColor = params && params->startColor ? *params->startColor : startColor;
     if (p.startLifetime > 0.0f) particles_.push_back(p);
 }

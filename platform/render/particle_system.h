@@ -65,6 +65,10 @@ public:
     bool useUnscaledTime = false;
     int maxParticles = 1000;
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    // Particles take the object's world scale at birth (size, and in world
+    // space also speed), so an effect scaled up or down as a whole keeps its
+    // look; sizes given in EmitParams are used as they are.
+    bool scaleWithTransform = true;
 
     struct Burst {
         float time = 0.0f;

@@ -138,6 +138,44 @@ TEST_F(Particles, LocalSpaceParticlesFollowTheirObject) {
     EXPECT_NEAR(ps.worldPosition(ps.particles()[0]).y, 10.0f, 1e-4f);
 }
 
+TEST_F(Particles, ParticlesTakeTheirObjectsScaleAtBirth) {
+    struct Row {
+        const char* name;
+        float parentScale, ownScale;
+        vk::ParticleSimulationSpace space;
+        bool follow;
+        float size, speed;  // what a particle is born with
+    } rows[] = {
+        {"unscaled", 1.0f, 1.0f, vk::ParticleSimulationSpace::World, true, 0.5f, 2.0f},
+        {"scaled up, world space", 1.0f, 2.0f, vk::ParticleSimulationSpace::World, true, 1.0f, 4.0f},
+        {"scaled by its parent", 0.5f, 1.0f, vk::ParticleSimulationSpace::World, true, 0.25f, 1.0f},
+        // In local space the object's frame scales the motion when drawn.
+        {"scaled up, local space", 1.0f, 2.0f, vk::ParticleSimulationSpace::Local, true, 1.0f, 2.0f},
+        {"scaling switched off", 1.0f, 2.0f, vk::ParticleSimulationSpace::World, false, 0.5f, 2.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        vk::GameObject& parent = engine.scene().createObject("Parent");
+        parent.transform().setLocalScale(Vec3(r.parentScale));
+        vk::ParticleSystem& ps = system(0.0f, 5.0f);
+        ps.transform().setParent(&parent.transform(), false);
+        ps.transform().setLocalScale(Vec3(r.ownScale));
+        ps.simulationSpace = r.space;
+        ps.scaleWithTransform = r.follow;
+        ps.startSize = 0.5f;
+        ps.startSpeed = 2.0f;
+        ps.emit(1);
+        ASSERT_EQ(ps.particleCount(), 1);
+        EXPECT_NEAR(ps.particles()[0].startSize, r.size, 1e-5f);
+        EXPECT_NEAR(glm::length(ps.particles()[0].velocity), r.speed, 1e-4f);
+
+        vk::ParticleSystem::EmitParams given;
+        given.startSize = 0.3f;
+        ps.emit(given, 1);
+        EXPECT_FLOAT_EQ(ps.particles()[1].startSize, 0.3f) << "a size given is used as it is";
+    }
+}
+
 TEST_F(Particles, SizeAndColourOverLifetimeAndTheCap) {
     vk::ParticleSystem& ps = system(0.0f, 2.0f);
     ps.sizeOverLifetime = {true, 1.0f, 0.0f};
