@@ -178,9 +178,12 @@ int main(int argc, char** argv) {
     {
         std::unique_ptr<vk::PlatformBackend> backend;
         if (!options->headless)
-            // A capture renders exactly its frames, whichever window has the focus.
-            backend = vk::createWindowBackend(
-                {"Vantorak", options->width, options->height, options->fullscreen, true, options->screenshot.empty()});
+            // A capture renders exactly its frames, whichever window has the
+            // focus, each the headless frame time long: the same frames and
+            // input give the same picture on a fast machine or a busy one.
+            backend = vk::createWindowBackend({"Vantorak", options->width, options->height, options->fullscreen, true,
+                                               options->screenshot.empty(),
+                                               options->screenshot.empty() ? 0.0 : vk::kHeadlessFrameSeconds});
         vk::Engine engine(std::move(backend));
         if (!options->headless && !vk::attachRenderer(engine)) {
             std::fprintf(stderr, "vantorak: the window could not be opened (see the log in %s)\n", dataDir.c_str());

@@ -243,7 +243,7 @@ vk::GameObject* buildBlood(vk::Scene& scene, int kind) {
     // stays smaller than the soldier and a splat about his size.
     Burst drops{"Drops", hexColor(0xb3121b), hexColor(0x6e0a10, 0.0f), {0.15f * k, 0.3f * k}, {4.0f * k, 8.0f * k},
                 {0.3f, 0.55f}, 6 + 6 * kind, 2.5f, 0.1f, 0.7f, false};
-    Burst mist{"Mist", hexColor(0xd0262c, 0.6f), hexColor(0x8a0f16, 0.0f), {0.6f * k, 0.9f * k}, {0.8f * k, 1.6f * k},
+    Burst mist{"Mist", hexColor(0xd0262c, 0.55f), hexColor(0x8a0f16, 0.0f), {0.4f * k, 0.6f * k}, {0.8f * k, 1.6f * k},
                {0.25f, 0.4f}, 2 + kind, 0.0f, 0.1f, 1.3f, false};
     addBurst(root, drops);
     addBurst(root, mist);

@@ -190,6 +190,7 @@ double WindowBackend::now() const {
 }
 
 double WindowBackend::frameSeconds() {
+    if (options_.fixedFrameSeconds > 0.0) return options_.fixedFrameSeconds;
     double t = now();
     double dt = lastFrame_ < 0.0 ? 1.0 / kFrameRateCap : t - lastFrame_;
     lastFrame_ = t;

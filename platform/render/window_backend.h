@@ -35,6 +35,10 @@ struct WindowOptions {
     // Off for captures and the rendering tests, whose windows share one
     // display with other programs that take the focus as they open.
     bool stopWhenUnfocused = true;
+    // Above 0, every frame covers exactly this much game time whatever the
+    // machine's speed (captures: the same frames give the same picture);
+    // 0 follows the clock.
+    double fixedFrameSeconds = 0.0;
 };
 
 class WindowBackend final : public PlatformBackend {
