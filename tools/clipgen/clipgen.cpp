@@ -6,15 +6,20 @@
 //   build/tools/clipgen/clipgen assets music      (only the four loops)
 //
 // Short sounds are written as 16-bit mono WAV at 44.1 kHz (Ogg Vorbis from a
-// second up), music as stereo Ogg Vorbis at a modest quality. One fixed seed drives all randomness, so a
-// run gives the same audio every time (the WAV files byte for byte; the Ogg
-// files decode to the same sound, their stream serial numbers differ).
+// second up), music as stereo Ogg Vorbis at a modest quality. One fixed seed
+// drives all randomness, so a run gives the same files every time, byte for
+// byte: the encoder is deterministic, and the Ogg stream serial number, which
+// the library draws at random, is replaced by one made from the clip's path.
 // The output is committed under assets/, so a checkout has every clip
 // without running this.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <sndfile.h>
 
@@ -28,6 +33,56 @@ constexpr double kLongEffectQuality = 0.4;
 // Short sounds stay WAV (exact length, no encoder delay); longer ones are
 // Vorbis to keep the checkout small.
 constexpr double kLongEffectSeconds = 1.0;
+
+// The checksum of an Ogg page: CRC-32 with polynomial 0x04c11db7, no
+// reflection, starting from 0.
+uint32_t oggCrc(const uint8_t* data, size_t n) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= static_cast<uint32_t>(data[i]) << 24;
+        for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+void putLe32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Gives every page of the Ogg file one serial number and fixes its checksum.
+bool stampSerial(const std::filesystem::path& file, uint32_t serial) {
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t at = 0;
+    while (at + 27 <= bytes.size()) {
+        if (bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' || bytes[at + 3] != 'S') return false;
+        const size_t segments = bytes[at + 26];
+        if (at + 27 + segments > bytes.size()) return false;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += bytes[at + 27 + i];
+        const size_t length = 27 + segments + body;
+        if (at + length > bytes.size()) return false;
+        putLe32(&bytes[at + 14], serial);
+        putLe32(&bytes[at + 22], 0);
+        putLe32(&bytes[at + 22], oggCrc(&bytes[at], length));
+        at += length;
+    }
+    if (at != bytes.size()) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// A stable number for a clip: FNV-1a of its path.
+uint32_t serialOf(const std::string& path) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : path) h = (h ^ c) * 16777619u;
+    return h;
+}
 
 bool write(const std::filesystem::path& root, const clipgen::Clip& clip, bool vorbis, double quality) {
     std::filesystem::path file = root / (clip.path + (vorbis ? ".ogg" : ".wav"));
@@ -64,6 +119,10 @@ bool write(const std::filesystem::path& root, const clipgen::Clip& clip, bool vo
     sf_close(f);
     if (wrote != frames) {
         std::fprintf(stderr, "clipgen: short write to %s\n", file.c_str());
+        return false;
+    }
+    if (vorbis && !stampSerial(file, serialOf(clip.path))) {
+        std::fprintf(stderr, "clipgen: %s is not the Ogg file it should be\n", file.c_str());
         return false;
     }
     std::printf("%-48s %7.2f s\n", (clip.path + (vorbis ? ".ogg" : ".wav")).c_str(),
