@@ -25,15 +25,17 @@ vk::Tween TweenCustom::Zoom(vk::Transform& target, float duration, float targetS
     auto begin = [ref, from] {
         if (const vk::Transform* t = ref.get()) *from = t->localScale();
     };
-    auto apply = [ref, from, previous, grown, grow, back, total](float ratio) {
+    auto apply = [ref, from, previous, grown, grow, back, total, returns](float ratio) {
         vk::Transform* t = ref.get();
         if (!t) return;
         const float elapsed = ratio * total;
-        if (elapsed < grow || back <= 0.0f) {
+        if (!returns || elapsed < grow) {
             const float k = grow > 0.0f ? std::min(elapsed / grow, 1.0f) : 1.0f;
             t->setLocalScale(vk::tween::mix(*from, grown, k));
         } else {
-            t->setLocalScale(vk::tween::mix(grown, previous, std::min((elapsed - grow) / back, 1.0f)));
+            // A zero reset time snaps back as soon as the growth is done.
+            const float k = back > 0.0f ? std::min((elapsed - grow) / back, 1.0f) : 1.0f;
+            t->setLocalScale(vk::tween::mix(grown, previous, k));
         }
     };
     vk::Tween handle = vk::TweenSystem::of(target.gameObject()).add(target.gameObject(), total, begin, apply);

@@ -61,6 +61,15 @@ TEST_F(SmallUi, ZoomGrowsOverItsDurationAndReturnsToThePreviousXScale) {
         {"-1: no return", Vec3(1.0f), 0.3f, 1.24f, TweenCustom::kNoReset, 1.24f, 1.24f, 1.24f},
         {"shrinking works the same", Vec3(1.0f), 0.3f, 0.5f, 0.6f, 0.5f, 0.75f, 1.0f},
     };
+    // A zero reset time: grown until the growth is done, then back at once.
+    {
+        vk::Transform& t = widget("Snap");
+        TweenCustom::Zoom(t, 0.3f, 1.5f, 0.0f);
+        frames(17);
+        EXPECT_GT(t.localScale().x, 1.4f);
+        frames(3);
+        EXPECT_FLOAT_EQ(t.localScale().x, 1.0f);
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         scene().clearAll();
