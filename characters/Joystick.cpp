@@ -5,11 +5,13 @@
 #include "level/LevelManager.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/UI_game.h"
+#include "visuals/Animation2D.h"
 
 namespace {
 
@@ -208,11 +210,21 @@ void Joystick::restartRepeatedHint() {
 
 void Joystick::startAnimation(float adjustment, float speed) {
     animationAdjustment = adjustment;
-    if (speed > 0.0f) animationRepeatSpeed = speed;
+    if (Animation2D* a = animationTransform.get()) {
+        a->animationSpeed = speed;
+        a->animationDistance = adjustment;
+        // A circling hint goes round the centre at `adjustment` from it.
+        vk::Transform* point = a->rotationPoint.get();
+        const vk::Transform* centre = a->centerPoint.get();
+        if (point && centre)
+            Animation2D::setPositionOf(*point, Animation2D::positionOf(*centre) + vk::Vec3(adjustment, 0.0f, 0.0f));
+        a->startAnimation();
+    }
     if (vk::ui::RectTransform* g = ghostHandle.get()) g->gameObject().setActive(true);
 }
 
 void Joystick::endAnimation() {
+    if (Animation2D* a = animationTransform.get()) a->stopAnimation();
     if (vk::ui::RectTransform* g = ghostHandle.get()) g->gameObject().setActive(false);
 }
 
@@ -221,5 +233,6 @@ void Joystick::stopAnimationToPoint(vk::ui::RectTransform* targetHandle) {
     animation2.pause();
     animationRepeatPending = false;
     isAnimating = false;
+    if (Animation2D* a = animationTransform.get()) a->stopAnimation();
     if (targetHandle) targetHandle->anchoredPosition = {0.0f, 0.0f};
 }

@@ -102,6 +102,9 @@ public:
     vk::Vec2 Direction() const;
 
     void animateToPoint(float xVal, float yVal, float duration, bool disableInteraction, bool isGhost, bool repeat);
+    // The hint thumb's own motion (its Animation2D): shown and circling the
+    // centre at `adjustment` from it, at `speed` (1: 200 degrees a second);
+    // endAnimation stops it and hides the thumb.
     void startAnimation(float adjustment, float speed);
     void endAnimation();
     void stopAnimationToPoint(vk::ui::RectTransform* targetHandle);

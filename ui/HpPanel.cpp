@@ -9,7 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/HpPanelItem.h"
-#include "ui/HudPulse.h"
+#include "ui/TweenCustom.h"
 
 void HpPanel::initArcade(float hp) {
     vk::ui::Text* t = hpText.get();
@@ -42,5 +42,5 @@ void HpPanel::notifyHeart() {
     vk::GameObject* heart = heartObject.get();
     if (!heart) return;
     heart->transform().setLocalScale(vk::Vec3(1.0f));
-    ui::pulse(heart->transform(), 1.4f, 0.15f, 0.3f);
+    TweenCustom::Zoom(heart->transform(), 0.15f, 1.4f, 0.3f);
 }

@@ -27,6 +27,7 @@
 #include "ui/UI_game.h"
 #include "ui/UpgradesPanel.h"
 #include "ui/VictoryScreen.h"
+#include "visuals/Animation2D.h"
 
 namespace ui {
 
@@ -131,6 +132,15 @@ Joystick* buildStick(Builder& b, GameObject& hud, const std::string& name, float
     GameObject& ghost = b.at(bg, "GhostHandle", kCentre, kCentre, {0.0f, 0.0f}, {90.0f, 90.0f});
     vk::ui::Image& ghostImg = st::image(ghost, {1.0f, 1.0f, 1.0f, 0.45f}, st::disc());
     ghostImg.raycastTarget = false;
+    // The hint thumb's own motion: it circles the stick's centre (startAnimation
+    // puts the circling point out at its distance).
+    GameObject& ghostCentre = b.at(bg, "GhostCenter", kCentre, kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+    GameObject& ghostPoint = b.at(bg, "GhostPoint", kCentre, kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* ghostMotion = ghost.addComponent<Animation2D>();
+    ghostMotion->animationType = Animation2D::AnimationTypes::ROTATE;
+    ghostMotion->centerPoint = ghostCentre.transform();
+    ghostMotion->rotationPoint = ghostPoint.transform();
+    ghostMotion->targetTransform = ghost.transform();
     ghost.setActive(false);
 
     Joystick* j = addStick ? addStick(root) : nullptr;
@@ -140,6 +150,7 @@ Joystick* buildStick(Builder& b, GameObject& hud, const std::string& name, float
             j->handle = handle.getComponent<vk::ui::RectTransform>();
             j->ghostHandle = ghost.getComponent<vk::ui::RectTransform>();
             j->ghostHandleImage = &ghostImg;
+            j->animationTransform = ghostMotion;
             j->ghostHandleSpriteDefault = st::disc();
             j->ghostHandleSpriteAlerted = st::ring();
             j->extraImage = &extra;

@@ -18,6 +18,7 @@
 #include "ui/LevelHud.h"
 #include "ui/LevelStars.h"
 #include "ui/QuestBox.h"
+#include "ui/TweenCustomObject.h"
 #include "ui/UpgradeBtn.h"
 #include "ui/UpgradesPanel.h"
 #include "ui/UpgradesTab.h"
@@ -91,6 +92,8 @@ QuestBox& questBox(vk::Scene& s, GameObject& parent, int index, Vec2 pos) {
     GameObject& mark = st::element(s, root, "CompleteBox", {1.0f, 0.5f}, kCentre, {-26.0f, 14.0f}, {40.0f, 40.0f});
     st::image(mark, st::kBluishGreen, st::disc()).raycastTarget = false;
     label(s, mark, "Check", kCentre, {0.0f, 0.0f}, {40.0f, 40.0f}, "\u2714", 26.0f, st::kPanelStrong);
+    // The victory screen pulses the mark as it appears.
+    mark.addComponent<TweenCustomObject>();
     mark.setActive(false);
     box->completeBox = &mark;
     return *box;

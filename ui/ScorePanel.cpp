@@ -11,7 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
-#include "ui/HudPulse.h"
+#include "ui/TweenCustom.h"
 
 void ScorePanel::awake() {
     if (vk::ui::Text* t = scoreText.get()) t->text = "0";
@@ -50,5 +50,5 @@ void ScorePanel::notifyCombo() {
     vk::GameObject* holder = comboHolder.get();
     if (!holder) return;
     holder->transform().setLocalScale(vk::Vec3(1.0f));
-    ui::pulse(holder->transform(), 1.4f, 0.15f, 0.3f);
+    TweenCustom::Zoom(holder->transform(), 0.15f, 1.4f, 0.3f);
 }

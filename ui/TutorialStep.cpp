@@ -15,9 +15,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "ui/HudPulse.h"
 #include "ui/HudVisibility.h"
 #include "ui/PowerButton.h"
+#include "ui/TweenCustom.h"
 #include "ui/UI_game.h"
 
 namespace {
@@ -113,6 +113,6 @@ void TutorialStep::tutorialStepCompleted(bool isFinal) {
     }
     if (vk::ui::Button* b = nextBtn.get()) {
         b->transform().setLocalScale(vk::Vec3(1.0f));
-        ui::pulse(b->transform(), 1.24f, 0.15f, 0.4f);
+        TweenCustom::Zoom(b->transform(), 0.15f, 1.24f, 0.4f);
     }
 }

@@ -24,12 +24,12 @@
 #include "ui/DifficultyPanel.h"
 #include "ui/FeedbackBox.h"
 #include "ui/HpPanel.h"
-#include "ui/HudPulse.h"
 #include "ui/HudVisibility.h"
 #include "ui/PowerButton.h"
 #include "ui/ScorePanel.h"
 #include "ui/TutorialAbility.h"
 #include "ui/TutorialStep.h"
+#include "ui/TweenCustom.h"
 #include "ui/UpgradesPanel.h"
 #include "ui/VictoryScreen.h"
 
@@ -299,7 +299,7 @@ void UI_game::showEndButton() {
 void UI_game::notifyEnd() {
     vk::ui::Button* btn = endLevelBtn.get();
     if (!isNotifyingEnd || !btn || !gameObject().activeInHierarchy()) return;
-    ui::pulse(btn->transform(), 1.15f, 0.15f, 0.3f);
+    TweenCustom::Zoom(btn->transform(), 0.15f, 1.15f, 0.3f);
     vk::Ref<UI_game> self = this;
     vk::after(*this, 2.25f, [self] {
         if (UI_game* hud = self.get()) hud->notifyEnd();
@@ -345,7 +345,7 @@ void UI_game::notifyAmmo() {}
 void UI_game::animateVehicleButton() {
     PowerButton* b = powerButton3.get();
     if (!isNotifyingVehicle || !b || !gameObject().activeInHierarchy()) return;
-    ui::pulse(b->transform(), 1.24f, 0.33f, 0.33f);
+    TweenCustom::Zoom(b->transform(), 0.33f, 1.24f, 0.33f);
     vk::Ref<UI_game> self = this;
     callDelay = vk::after(*this, 0.67f, [self] {
         if (UI_game* hud = self.get()) hud->animateVehicleButton();
@@ -355,7 +355,7 @@ void UI_game::animateVehicleButton() {
 void UI_game::animateSecondaryButton() {
     PowerButton* b = powerButton2.get();
     if (!isNotifyingSecondary || !b || !gameObject().activeInHierarchy()) return;
-    ui::pulse(b->transform(), 1.5f, 0.15f, 0.3f);
+    TweenCustom::Zoom(b->transform(), 0.15f, 1.5f, 0.3f);
     vk::Ref<UI_game> self = this;
     callDelay = vk::after(*this, 1.25f, [self] {
         if (UI_game* hud = self.get()) hud->animateSecondaryButton();
@@ -365,7 +365,7 @@ void UI_game::animateSecondaryButton() {
 void UI_game::animateExtraButton() {
     PowerButton* b = powerButton1.get();
     if (!isNotifyingExtra || !b || !gameObject().activeInHierarchy()) return;
-    ui::pulse(b->transform(), 1.5f, 0.15f, 0.3f);
+    TweenCustom::Zoom(b->transform(), 0.15f, 1.5f, 0.3f);
     vk::Ref<UI_game> self = this;
     callDelay = vk::after(*this, 1.25f, [self] {
         if (UI_game* hud = self.get()) hud->animateExtraButton();

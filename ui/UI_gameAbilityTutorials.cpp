@@ -18,11 +18,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/FeedbackBox.h"
-#include "ui/HudPulse.h"
 #include "ui/HudVisibility.h"
 #include "ui/PowerButton.h"
 #include "ui/TutorialAbility.h"
 #include "ui/TutorialStep.h"
+#include "ui/TweenCustom.h"
 #include "ui/UI_game.h"
 #include "ui/UpgradeBtn.h"
 #include "ui/UpgradesPanel.h"
@@ -44,7 +44,7 @@ void setOverlayAlpha(vk::GameObject* overlay, float alpha) {
 
 void pulseOnce(vk::Transform& t, float scale, float grow, float back) {
     t.setLocalScale(vk::Vec3(1.0f));
-    ui::pulse(t, scale, grow, back);
+    TweenCustom::Zoom(t, grow, scale, back);
 }
 
 bool levelOver() {

@@ -29,12 +29,12 @@
 #include "ui/AmmoPanel.h"
 #include "ui/DifficultyPanel.h"
 #include "ui/HpPanel.h"
-#include "ui/HudPulse.h"
 #include "ui/HudVisibility.h"
 #include "ui/PowerButton.h"
 #include "ui/ScorePanel.h"
 #include "ui/TutorialAbility.h"
 #include "ui/TutorialStep.h"
+#include "ui/TweenCustom.h"
 #include "ui/UI_game.h"
 
 using ui::show;
@@ -306,9 +306,9 @@ void UI_game::animateTutorialGameObject(bool repeat) {
         vk::Transform& t = obj->transform();
         t.setLocalScale(vk::Vec3(1.0f));
         if (repeat)
-            ui::pulse(t, obj->getComponent<PowerButton>() ? 1.525f : 1.275f, 0.275f, 0.275f);
+            TweenCustom::Zoom(t, 0.275f, obj->getComponent<PowerButton>() ? 1.525f : 1.275f, 0.275f);
         else
-            ui::pulse(t, 1.225f, 0.2f, 0.4f);
+            TweenCustom::Zoom(t, 0.2f, 1.225f, 0.4f);
     }
 }
 

@@ -12,9 +12,10 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
-#include "ui/HudPulse.h"
 #include "ui/LevelStars.h"
 #include "ui/QuestBox.h"
+#include "ui/TweenCustom.h"
+#include "ui/TweenCustomObject.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ void VictoryScreen::update() {
         vk::GameObject* g = ref.get();
         if (!g) continue;
         g->setActive(true);
-        ui::pulse(g->transform(), 1.125f, 0.2f, 0.4f);
+        if (TweenCustomObject* zoom = g->getComponent<TweenCustomObject>())
+            zoom->Zoom(g->transform(), 0.2f, 1.125f, 0.4f);
+        else
+            TweenCustom::Zoom(g->transform(), 0.2f, 1.125f, 0.4f);
     }
 }

@@ -22,6 +22,7 @@
 #include "ui/LoadingScreen.h"
 #include "ui/PowerButton.h"
 #include "ui/TargetCircle.h"
+#include "visuals/Animation2D.h"
 #include "visuals/ExplosionEffect.h"
 #include "visuals/ExplosionLight.h"
 
@@ -53,6 +54,7 @@ static_assert(v(PC::SecondaryAttacks::UNSET) == 0 && v(PC::SecondaryAttacks::DOD
               v(PC::SecondaryAttacks::GRENADE) == 2 && v(PC::SecondaryAttacks::VISION) == 3 &&
               v(PC::SecondaryAttacks::FROST) == 4);
 static_assert(v(PC::GrenadeTypes::GRENADE_1) == 0 && v(PC::GrenadeTypes::GRENADE_2) == 1);
+static_assert(v(Animation2D::AnimationTypes::ROTATE) == 0 && v(Animation2D::AnimationTypes::MOVE) == 1);
 
 // Item derives its enumerations; both spellings name the same types.
 static_assert(std::is_same_v<Item::ItemType, ItemEnums::ItemType>);
