@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, BloodTest,
 
 struct PickupCase {
     const char* name;
-    void (LevelManager::*show)(const vk::Vec3&);
+    void (*show)(LevelManager&, const vk::Vec3&);
     const char* expectName;
     bool gameStarted;
 };
@@ -338,7 +338,7 @@ TEST_P(PickupEffectTest, SparklesStandOnTheGroundForFiveSeconds) {
     const PickupCase& c = GetParam();
     level->gameStarted = c.gameStarted;
     Vec3 dir = tipped(60.0f);
-    (level->*c.show)(dir * (kPlanetRadius + 0.5f));
+    c.show(*level, dir * (kPlanetRadius + 0.5f));
     vk::Ref<vk::GameObject> fx = only(c.expectName);
     ASSERT_TRUE(fx);
     EXPECT_NEAR(glm::distance(fx->transform().position(), dir * (kPlanetRadius + 0.2f)), 0.0f, kNear);
@@ -354,11 +354,14 @@ TEST_P(PickupEffectTest, SparklesStandOnTheGroundForFiveSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PickupEffectTest,
-    ::testing::Values(PickupCase{"Coin", &LevelManager::showEffectCoin, "CoinEffect", true},
-                      PickupCase{"Cooldown", &LevelManager::showEffectCooldown, "CooldownEffect", true},
-                      PickupCase{"Heal", &LevelManager::showEffectHeal, "HealEffect", true},
-                      PickupCase{"Bonus", &LevelManager::showEffectBonus, "BonusEffect", true},
-                      PickupCase{"CoinWarmUp", &LevelManager::showEffectCoin, "CoinEffect", false}),
+    ::testing::Values(
+        PickupCase{"Coin", [](LevelManager& l, const vk::Vec3& at) { l.showEffectCoin(at); }, "CoinEffect", true},
+        PickupCase{"Cooldown", [](LevelManager& l, const vk::Vec3& at) { l.showEffectCooldown(at); }, "CooldownEffect",
+                   true},
+        PickupCase{"Heal", [](LevelManager& l, const vk::Vec3& at) { l.showEffectHeal(at); }, "HealEffect", true},
+        PickupCase{"Bonus", [](LevelManager& l, const vk::Vec3& at) { l.showEffectBonus(at); }, "BonusEffect", true},
+        PickupCase{"CoinWarmUp", [](LevelManager& l, const vk::Vec3& at) { l.showEffectCoin(at); }, "CoinEffect",
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The warm-up asks for every effect at the world origin, which here is the
