@@ -10,6 +10,16 @@
 #include "platform/physics/physics.h"
 #include "visuals/CameraHideObject.h"
 
+namespace {
+
+// Only colliders of hideable objects matter to the line; the rest (the
+// planet it runs over, the soldier's own hitbox, gravity zones) are passed
+// over before the exact ray test. The hideable ones get the same hits in the
+// same order as with an open query.
+bool hideable(const vk::Collider& c) { return c.gameObject().getComponentInParent<CameraHideObject>() != nullptr; }
+
+}  // namespace
+
 void CameraHideObjects::init(vk::Transform& _targetPos) {
     targetPos = _targetPos;
     isSetup = true;
@@ -25,7 +35,9 @@ void CameraHideObjects::lateUpdate() {
 
     hiddenObjects.clear();
     if (distance > 0.0f) {
-        hits_ = vk::Physics::raycastAll(from, to / distance, distance);
+        vk::QueryFilter filter;
+        filter.keep = hideable;
+        hits_ = vk::Physics::raycastAll(from, to / distance, distance, filter);
         for (const vk::RaycastHit& hit : hits_) {
             CameraHideObject* h = hit.collider ? hit.collider->gameObject().getComponentInParent<CameraHideObject>()
                                                : nullptr;
