@@ -37,7 +37,7 @@ void CameraHideObjects::lateUpdate() {
     if (distance > 0.0f) {
         vk::QueryFilter filter;
         filter.keep = hideable;
-        hits_ = vk::Physics::raycastAll(from, to / distance, distance, filter);
+        vk::Physics::raycastAll(from, to / distance, distance, filter, hits_);
         for (const vk::RaycastHit& hit : hits_) {
             CameraHideObject* h = hit.collider ? hit.collider->gameObject().getComponentInParent<CameraHideObject>()
                                                : nullptr;
@@ -52,6 +52,7 @@ void CameraHideObjects::lateUpdate() {
                 lastHiddenObjects.end())
                 lastHiddenObjects.emplace_back(h);
         }
+        hits_.clear();
     }
 
     std::erase_if(lastHiddenObjects, [&](const vk::Ref<CameraHideObject>& ref) {
