@@ -1,6 +1,8 @@
 #include "visuals/CameraHideObjects.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -16,7 +18,33 @@ namespace {
 // planet it runs over, the soldier's own hitbox, gravity zones) are passed
 // over before the exact ray test. The hideable ones get the same hits in the
 // same order as with an open query.
-bool hideable(const vk::Collider& c) { return c.gameObject().getComponentInParent<CameraHideObject>() != nullptr; }
+//
+// The line meets the same few colliders frame after frame (the soldier's
+// own, deep in his figure), so what the walk up their parents found is
+// remembered until any object gains or loses a component or a parent.
+struct KnownCollider {
+    vk::ObjectId collider;
+    bool hideable;
+};
+constexpr size_t kKnownColliders = 32;
+std::vector<KnownCollider> gKnown;
+uint64_t gKnownVersion = 0;
+
+bool hideable(const vk::Collider& c) {
+    const uint64_t version = vk::GameObject::hierarchyVersion();
+    if (version != gKnownVersion) {
+        gKnown.clear();
+        gKnownVersion = version;
+    }
+    for (const KnownCollider& k : gKnown)
+        if (k.collider == c.id()) return k.hideable;
+    const bool found = c.gameObject().getComponentInParent<CameraHideObject>() != nullptr;
+    if (gKnown.size() < kKnownColliders) {
+        gKnown.reserve(kKnownColliders);
+        gKnown.push_back({c.id(), found});
+    }
+    return found;
+}
 
 }  // namespace
 

@@ -303,6 +303,7 @@ void Scene::removeObject(GameObject& object) {
     nodes.clear();
     object.collectSubtree(nodes, true);
     object.transform().detach();
+    GameObject::hierarchyChanged();
     for (GameObject* g : nodes) {
         g->removing_ = true;
         if (!g->gathered_) {
@@ -332,6 +333,7 @@ void Scene::removeComponent(Component& c) {
     dropDeadEntries(c);
     auto& list = g.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
+    GameObject::hierarchyChanged();
     removedSome_ = true;
 }
 

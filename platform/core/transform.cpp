@@ -69,6 +69,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detach();
     parent_ = parent;
     siblings().push_back(this);
+    GameObject::hierarchyChanged();
 
     if (worldPositionStays) {
         if (parent_) {
