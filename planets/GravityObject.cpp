@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "audio/CharacterAudioSources.h"
 #include "characters/Movement.h"
@@ -45,7 +46,25 @@ constexpr float kUpPointVehicle = 7.35f;
 constexpr float kUpPointOther = 7.75f;
 constexpr float kUpPointAutoAimExtra = 0.85f;
 
+bool sameBits(const vk::Quat& a, const vk::Quat& b) { return std::memcmp(&a, &b, sizeof(vk::Quat)) == 0; }
+
+// Setting a transform to the rotation it holds changes nothing, but makes
+// everything under it (the whole figure) work out its world place again.
+void turnTo(vk::Transform& t, const vk::Quat& q) {
+    if (!sameBits(t.localRotation(), q)) t.setLocalRotation(q);
+}
+
 }  // namespace
+
+const vk::Quat& GravityObject::YawTurn::of(const vk::Quat& rotation, float yaw) {
+    if (known && sameBits(rotation, from) && std::memcmp(&yaw, &angle, sizeof(float)) == 0) return to;
+    const vk::Vec3 e = vk::math::eulerAngles(rotation);
+    from = rotation;
+    angle = yaw;
+    to = vk::math::euler(e.x, yaw, e.z);
+    known = true;
+    return to;
+}
 
 
 void GravityObject::setup() {
@@ -291,12 +310,11 @@ void GravityObject::lateUpdate() {
     float kind = human ? 1.0f : 0.35f;
     float base = pc->turnSpeed * 600.0f * kind;
 
-    vk::Vec3 e = heading->localEulerAngles();
-    vk::Quat headingTarget = vk::math::euler(e.x, lookAngle, e.z);
+    const vk::Quat headingTarget = headingTurn_.of(heading->localRotation(), lookAngle);
     if (pc->isPlayer && human)
-        heading->setLocalRotation(headingTarget);
+        turnTo(*heading, headingTarget);
     else
-        heading->setLocalRotation(vk::math::rotateTowards(heading->localRotation(), headingTarget, base * dt));
+        turnTo(*heading, vk::math::rotateTowards(heading->localRotation(), headingTarget, base * dt));
 
     if (pc->isPlayer && pc->characterType == Types::VEHICLE) {
         if (Vehicle* v = pc->vehicle.get()) v->turnWheels(vk::math::deltaAngle(lastLookAngle, lookAngle), 2.5f);
@@ -305,8 +323,7 @@ void GravityObject::lateUpdate() {
 
     vk::Transform* aim = aimRotationTransform.get();
     if (!aim) return;
-    vk::Vec3 a = aim->localEulerAngles();
-    vk::Quat aimTarget = vk::math::euler(a.x, aimAngle, a.z);
+    const vk::Quat aimTarget = aimTurn_.of(aim->localRotation(), aimAngle);
     float remaining = vk::math::angle(aim->localRotation(), aimTarget);
     float rate = base;
     if (!isRotatingWithCharacter) {
@@ -326,7 +343,7 @@ void GravityObject::lateUpdate() {
             rate *= 1.7f;
         }
     }
-    aim->setLocalRotation(vk::math::rotateTowards(aim->localRotation(), aimTarget, rate * dt));
+    turnTo(*aim, vk::math::rotateTowards(aim->localRotation(), aimTarget, rate * dt));
     inAim = remaining <= 10.0f;
     if (inAim) aimSpeedFast = false;
 }

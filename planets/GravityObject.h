@@ -124,5 +124,20 @@ public:
     static GravityObject* bodyOfCollider(vk::Collider* c);
 
 private:
+    // The turn about Y to an angle that keeps a local rotation's X and Z
+    // angles, for the last rotation and angle asked (bit for bit): a body
+    // walking straight or standing asks the same every frame, and reading
+    // the angles back is the dear part.
+    struct YawTurn {
+        vk::Quat from{0.0f, 0.0f, 0.0f, 0.0f};
+        float angle = 0.0f;
+        vk::Quat to{1.0f, 0.0f, 0.0f, 0.0f};
+        bool known = false;
+        const vk::Quat& of(const vk::Quat& rotation, float yaw);
+    };
+
     void dodgeSweep();
+
+    YawTurn headingTurn_;
+    YawTurn aimTurn_;
 };

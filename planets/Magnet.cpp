@@ -25,7 +25,8 @@ void Magnet::lateUpdate() {
     float dt = vk::Time::deltaTime();
     vk::QueryFilter bodies;
     bodies.bodiesOnly = true;  // only bodies are pulled; the scenery in reach is skipped unexamined
-    for (vk::Collider* c : vk::Physics::overlapSphere(centre, outerRadius, bodies)) {
+    vk::Physics::overlapSphere(centre, outerRadius, bodies, inReach_);
+    for (vk::Collider* c : inReach_) {
         vk::Rigidbody* body = c->attachedRigidbody();
         if (!body) continue;
         if (onlyAffectInteractableItems && !c->gameObject().getComponentInParent<Item>()) continue;
@@ -53,4 +54,5 @@ void Magnet::lateUpdate() {
         }
         body->addForce(force, vk::ForceMode::Force);
     }
+    inReach_.clear();
 }

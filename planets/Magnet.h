@@ -4,7 +4,13 @@
 // enabled (the component's own enabled flag).
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
+
+namespace vk {
+class Collider;
+}
 
 class Magnet : public vk::Component {
 public:
@@ -16,4 +22,9 @@ public:
     bool realismMode = false;
 
     void lateUpdate() override;
+
+private:
+    // The bodies' colliders in reach, kept for its room only: emptied again
+    // before the frame's call returns.
+    std::vector<vk::Collider*> inReach_;
 };

@@ -1,6 +1,8 @@
 #include "visuals/CameraHideObjects.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -9,6 +11,42 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "visuals/CameraHideObject.h"
+
+namespace {
+
+// Only colliders of hideable objects matter to the line; the rest (the
+// planet it runs over, the soldier's own hitbox, gravity zones) are passed
+// over before the exact ray test. The hideable ones get the same hits in the
+// same order as with an open query.
+//
+// The line meets the same few colliders frame after frame (the soldier's
+// own, deep in his figure), so what the walk up their parents found is
+// remembered until any object gains or loses a component or a parent.
+struct KnownCollider {
+    vk::ObjectId collider;
+    bool hideable;
+};
+constexpr size_t kKnownColliders = 32;
+std::vector<KnownCollider> gKnown;
+uint64_t gKnownVersion = 0;
+
+bool hideable(const vk::Collider& c) {
+    const uint64_t version = vk::GameObject::hierarchyVersion();
+    if (version != gKnownVersion) {
+        gKnown.clear();
+        gKnownVersion = version;
+    }
+    for (const KnownCollider& k : gKnown)
+        if (k.collider == c.id()) return k.hideable;
+    const bool found = c.gameObject().getComponentInParent<CameraHideObject>() != nullptr;
+    if (gKnown.size() < kKnownColliders) {
+        gKnown.reserve(kKnownColliders);
+        gKnown.push_back({c.id(), found});
+    }
+    return found;
+}
+
+}  // namespace
 
 void CameraHideObjects::init(vk::Transform& _targetPos) {
     targetPos = _targetPos;
@@ -25,7 +63,9 @@ void CameraHideObjects::lateUpdate() {
 
     hiddenObjects.clear();
     if (distance > 0.0f) {
-        hits_ = vk::Physics::raycastAll(from, to / distance, distance);
+        vk::QueryFilter filter;
+        filter.keep = hideable;
+        vk::Physics::raycastAll(from, to / distance, distance, filter, hits_);
         for (const vk::RaycastHit& hit : hits_) {
             CameraHideObject* h = hit.collider ? hit.collider->gameObject().getComponentInParent<CameraHideObject>()
                                                : nullptr;
@@ -40,6 +80,7 @@ void CameraHideObjects::lateUpdate() {
                 lastHiddenObjects.end())
                 lastHiddenObjects.emplace_back(h);
         }
+        hits_.clear();
     }
 
     std::erase_if(lastHiddenObjects, [&](const vk::Ref<CameraHideObject>& ref) {

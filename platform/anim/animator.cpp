@@ -383,14 +383,13 @@ bool Animator::conditionsHold(const Controller::Transition& t) const {
     for (const Controller::Condition& c : t.conditions) {
         if (c.parameter < 0) return false;
         const Value& v = values_[static_cast<size_t>(c.parameter)];
-        const bool isFloat = controller_->parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Float;
-        const float number = isFloat ? v.f : static_cast<float>(v.i);
+        const float number = c.onFloat ? v.f : static_cast<float>(v.i);
         bool ok = false;
         switch (c.mode) {
             case AnimatorCondition::Greater: ok = number > c.threshold; break;
             case AnimatorCondition::Less: ok = number < c.threshold; break;
-            case AnimatorCondition::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorCondition::NotEquals: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorCondition::Equals: ok = v.i == c.wholeThreshold; break;
+            case AnimatorCondition::NotEquals: ok = v.i != c.wholeThreshold; break;
             case AnimatorCondition::If: ok = v.b; break;
             case AnimatorCondition::IfNot: ok = !v.b; break;
         }

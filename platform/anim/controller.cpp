@@ -1,6 +1,7 @@
 #include "platform/anim/controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/log.h"
 
@@ -259,6 +260,7 @@ AnimatorTransitionBuilder& AnimatorTransitionBuilder::when(std::string_view para
     AnimatorController::Condition cond;
     cond.mode = mode;
     cond.threshold = threshold;
+    cond.wholeThreshold = static_cast<int>(std::lround(threshold));
     int p = c_->parameterIndex(parameter);
     if (p < 0) {
         log::error("AnimatorController: condition on unknown parameter '{}'", parameter);
@@ -267,6 +269,7 @@ AnimatorTransitionBuilder& AnimatorTransitionBuilder::when(std::string_view para
                    parameterTypeName(c_->parameters_[static_cast<size_t>(p)].type), parameter);
     } else {
         cond.parameter = p;
+        cond.onFloat = c_->parameters_[static_cast<size_t>(p)].type == AnimatorParameterType::Float;
     }
     t.conditions.push_back(cond);
     ++c_->version_;

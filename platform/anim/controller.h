@@ -146,6 +146,11 @@ public:
         int parameter = -1;  // -1: broken, never holds
         AnimatorCondition mode = AnimatorCondition::If;
         float threshold = 0.0f;
+        // Worked out once, when the condition is made, rather than at every
+        // test: the threshold rounded for Equals / NotEquals, and whether the
+        // parameter is a float.
+        int wholeThreshold = 0;
+        bool onFloat = false;
     };
 
     struct Transition {

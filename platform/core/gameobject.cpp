@@ -57,6 +57,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     c.transform_ = transform_;
     contactHooks_ |= c.contactHooks_;
     components_.push_back(std::move(component));
+    hierarchyChanged();
     scene_->attached(c);
 }
 

@@ -74,9 +74,17 @@ public:
     // True once destroy() (without delay) was called on it or an ancestor.
     bool isBeingDestroyed() const;
 
+    // Changes whenever any object gains or loses a component or moves to
+    // another parent: what a walk up or down the hierarchy found (say
+    // getComponentInParent) may be remembered while it stays the same.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
 private:
     friend class Scene;
     friend class Transform;
+
+    static void hierarchyChanged() { ++hierarchyVersion_; }
+    static inline uint64_t hierarchyVersion_ = 0;
 
     GameObject(Scene& scene, std::string name);
     void attach(std::unique_ptr<Component> component);

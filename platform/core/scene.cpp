@@ -255,10 +255,14 @@ void Scene::dontDestroyOnLoad(GameObject& object) {
 }
 
 void Scene::processDestructions(double now) {
+    auto isDue = [now](const PendingDestroy& p) { return p.now || p.due <= now + kDueSlack; };
     for (int round = 0; round < kMaxDestroyRounds && !pending_.empty(); ++round) {
+        // Most frames only hold timed destructions that are not due yet
+        // (effects that go after a few seconds): nothing to sort out then.
+        if (std::none_of(pending_.begin(), pending_.end(), isDue)) break;
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (const PendingDestroy& p : pending_) (p.now || p.due <= now + kDueSlack ? due : later).push_back(p);
+        for (const PendingDestroy& p : pending_) (isDue(p) ? due : later).push_back(p);
         if (due.empty()) break;
         pending_ = std::move(later);
         for (const PendingDestroy& p : due) {
@@ -299,6 +303,7 @@ void Scene::removeObject(GameObject& object) {
     nodes.clear();
     object.collectSubtree(nodes, true);
     object.transform().detach();
+    GameObject::hierarchyChanged();
     for (GameObject* g : nodes) {
         g->removing_ = true;
         if (!g->gathered_) {
@@ -328,6 +333,7 @@ void Scene::removeComponent(Component& c) {
     dropDeadEntries(c);
     auto& list = g.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
+    GameObject::hierarchyChanged();
     removedSome_ = true;
 }
 

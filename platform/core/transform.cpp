@@ -69,6 +69,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detach();
     parent_ = parent;
     siblings().push_back(this);
+    GameObject::hierarchyChanged();
 
     if (worldPositionStays) {
         if (parent_) {
@@ -132,11 +133,23 @@ void Transform::markDirty() {
 
 void Transform::refresh() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    // translate * rotate * scale written out: the rotation's columns scaled,
+    // the position beside them. Every entry that is not zero comes out as the
+    // three full products made it (adding 0 turns a -0 into +0, as they did),
+    // for a fraction of the multiplications; this runs for every moved joint
+    // and body part, every frame.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                          glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_ + 0.0f, 1.0f));
     if (parent_) {
         parent_->refresh();
-        world_ = parent_->world_ * local;
+        // Both are affine (last row 0, 0, 0, 1): the parent's translation
+        // column only reaches the local translation.
+        const glm::mat4& a = parent_->world_;
+        world_[0] = a[0] * local[0][0] + a[1] * local[0][1] + a[2] * local[0][2];
+        world_[1] = a[0] * local[1][0] + a[1] * local[1][1] + a[2] * local[1][2];
+        world_[2] = a[0] * local[2][0] + a[1] * local[2][1] + a[2] * local[2][2];
+        world_[3] = a[0] * local[3][0] + a[1] * local[3][1] + a[2] * local[3][2] + a[3];
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         lossyScale_ = parent_->lossyScale_ * localScale_;
     } else {

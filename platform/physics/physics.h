@@ -26,6 +26,10 @@ public:
                                               const QueryFilter& filter = {}) {
         return world().raycastAll(origin, direction, maxDistance, filter);
     }
+    static void raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                           std::vector<RaycastHit>& out) {
+        world().raycastAll(origin, direction, maxDistance, filter, out);
+    }
     static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            const QueryFilter& filter = {}) {
         return world().sphereCast(origin, radius, direction, hit, maxDistance, filter);
@@ -40,6 +44,9 @@ public:
     }
     static std::vector<Collider*> overlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {}) {
         return world().overlapSphere(center, radius, filter);
+    }
+    static void overlapSphere(const Vec3& center, float radius, const QueryFilter& filter, std::vector<Collider*>& out) {
+        world().overlapSphere(center, radius, filter, out);
     }
     static bool checkSphere(const Vec3& center, float radius, const QueryFilter& filter = {}) {
         return world().checkSphere(center, radius, filter);

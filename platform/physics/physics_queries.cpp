@@ -316,18 +316,24 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  const QueryFilter& filter) {
     std::vector<RaycastHit> out;
+    raycastAll(origin, direction, maxDistance, filter, out);
+    return out;
+}
+
+void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                              std::vector<RaycastHit>& out) {
+    out.clear();
     PhysicsWorldImpl& w = *impl_;
     w.flushIfAllowed();
     Vec3 dir = math::normalizeSafe(direction);
     float len = reach(maxDistance);
-    if (dir == Vec3(0.0f) || len <= 0.0f) return out;
+    if (dir == Vec3(0.0f) || len <= 0.0f) return;
     btVector3 from = toBt(origin), to = toBt(origin + dir * len);
     RayCollector cb(w, filter, true, from, to);
     w.world.rayTest(from, to, cb);
     for (const Candidate& c : cb.hits)
         if (Collider* col = w.colliderAt(c.slot)) out.push_back({col, toVec(c.point), toVec(c.normal), c.fraction * len});
     sortHits(out);
-    return out;
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
@@ -398,15 +404,25 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+    std::vector<Collider*> out;
+    overlapSphere(center, radius, filter, out);
+    return out;
+}
+
+void PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter,
+                                 std::vector<Collider*>& out) {
+    out.clear();
     PhysicsWorldImpl& w = *impl_;
     w.flushIfAllowed();
+    // The world's own list, taken for the call (a query from inside a filter
+    // callback finds it empty and makes its own).
     std::vector<std::pair<int, float>> found;
+    found.swap(w.overlapScratch);
     w.overlapping(center, radius, filter, found);
-    std::vector<Collider*> out;
     out.reserve(found.size());
     for (const auto& f : found)
         if (Collider* c = w.colliderAt(f.first)) out.push_back(c);
-    return out;
+    found.swap(w.overlapScratch);
 }
 
 bool PhysicsWorld::checkSphere(const Vec3& center, float radius, const QueryFilter& filter) {

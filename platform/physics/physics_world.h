@@ -147,6 +147,10 @@ public:
     // One hit per collider, nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        const QueryFilter& filter = {});
+    // The same into the caller's list (emptied first), which keeps its room
+    // from one call to the next.
+    void raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                    std::vector<RaycastHit>& out);
     // A sphere swept along the direction. A collider that already overlaps
     // the sphere at the origin is reported with distance 0, point = origin
     // and the normal against the direction.
@@ -161,6 +165,8 @@ public:
     // Colliders touching or inside the sphere, nearest first (by the distance
     // from the centre to the nearest point where they touch the sphere).
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
+    // The same into the caller's list (emptied first).
+    void overlapSphere(const Vec3& center, float radius, const QueryFilter& filter, std::vector<Collider*>& out);
     bool checkSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
 
     // One fixed step (what the PhysicsStep hook runs), then the callbacks it

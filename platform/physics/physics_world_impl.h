@@ -262,6 +262,9 @@ struct PhysicsWorldImpl {
     void overlapping(const Vec3& center, float radius, const QueryFilter& filter,
                      std::vector<std::pair<int, float>>& out,
                      bool firstOnly = false);
+    // Kept between overlapSphere calls so that a query made every frame (a
+    // planet's pull) finds its room already there.
+    std::vector<std::pair<int, float>> overlapScratch;
 };
 
 }  // namespace vk

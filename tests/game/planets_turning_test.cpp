@@ -56,6 +56,46 @@ INSTANTIATE_TEST_SUITE_P(
                                0.35f * 2.1f * 1.7f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The heading settles on its look angle and then holds it frame after frame;
+// what comes after the steady frames must still be followed: a tilt that
+// other code gives the heading keeps its X and Z angles under the new yaw,
+// and a new look angle turns it.
+TEST_F(PlanetWorld, SteadyHeadingStillFollowsATiltAndANewLookAngle) {
+    Planet& planet = addPlanet(vk::Vec3(0.0f));
+    Body b = addBody("Body", planet);
+    vk::Transform* heading = b.gravity->rotationTransform.get();
+    // The aim on a transform of its own, which holds its yaw of 0.
+    vk::GameObject& aimObject = scene().createObject("Aim", heading);
+    b.gravity->aimRotationTransform = &aimObject.transform();
+    b.gravity->lookAngle = 90.0f;
+    frames(3, 0.01f);
+    EXPECT_NEAR(yawOf(heading), 90.0f, 1e-3f);
+    struct Step {
+        const char* name;
+        vk::Vec3 tilt;  // set on the heading before the frame; x < 0: none
+        float lookAngle;
+        vk::Vec3 expected;
+    };
+    const Step steps[] = {
+        {"held", {-1, 0, 0}, 90.0f, {0, 90, 0}},
+        {"tilted from outside", {20, 45, 0}, 90.0f, {20, 90, 0}},
+        {"tilt held", {-1, 0, 0}, 90.0f, {20, 90, 0}},
+        {"new look angle", {-1, 0, 0}, 200.0f, {20, 200, 0}},
+        {"back to the old one", {-1, 0, 0}, 90.0f, {20, 90, 0}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.tilt.x >= 0.0f) heading->setLocalRotation(vk::math::euler(s.tilt));
+        b.gravity->lookAngle = s.lookAngle;
+        frames(2, 0.01f);
+        const vk::Vec3 e = heading->localEulerAngles();
+        EXPECT_NEAR(e.x, s.expected.x, 1e-2f);
+        EXPECT_NEAR(e.y, s.expected.y, 1e-2f);
+        EXPECT_NEAR(std::fmod(e.z + 180.0f, 360.0f) - 180.0f, s.expected.z, 1e-2f);
+        EXPECT_NEAR(yawOf(&aimObject.transform()), 0.0f, 1e-2f);
+    }
+}
+
 TEST_F(PlanetWorld, AimWithinTenDegreesIsInAimAndStopsFastAiming) {
     Planet& planet = addPlanet(vk::Vec3(0.0f));
     Body b = addBody("Body", planet);

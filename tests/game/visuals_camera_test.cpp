@@ -178,4 +178,43 @@ TEST_F(SeeThroughWorld, TwoWallsOnTheLineAreBothHiddenOnce) {
     EXPECT_EQ(hider->lastHiddenObjects.size(), 2u);
 }
 
+// The line remembers which colliders it met belong to hideable objects; a
+// collider it has already passed over must count as soon as the hierarchy
+// says otherwise: its object gains the component, it moves under a hideable
+// object, it moves out again, the component goes.
+TEST_F(SeeThroughWorld, ACollidersStandingFollowsItsHierarchyFrameByFrame) {
+    vk::GameObject& crate = scene().createObject("Crate");
+    crate.transform().setPosition(Vec3(0.0f, 5.0f, 0.0f));
+    crate.addComponent<vk::BoxCollider>()->setSize(Vec3(1.0f));
+    auto* mesh = crate.addComponent<vk::MeshRenderer>();
+    mesh->mesh = vk::meshkit::box();
+    mesh->setSharedMaterial(shared);
+    vk::GameObject& house = scene().createObject("House");
+    house.transform().setPosition(Vec3(20.0f, 0.0f, 0.0f));
+    auto* houseHide = house.addComponent<CameraHideObject>();
+    frame();
+    frame();
+    EXPECT_TRUE(hider->hiddenObjects.empty()) << "a plain crate is not hidden";
+
+    auto* own = crate.addComponent<CameraHideObject>();
+    frame();
+    frame();
+    ASSERT_EQ(hider->hiddenObjects.size(), 1u) << "the crate's own component";
+    EXPECT_EQ(hider->hiddenObjects[0].get(), own);
+
+    vk::destroy(*own);
+    frame();
+    frame();
+    EXPECT_TRUE(hider->hiddenObjects.empty()) << "the component is gone";
+
+    crate.transform().setParent(&house.transform(), true);
+    frame();
+    ASSERT_EQ(hider->hiddenObjects.size(), 1u) << "under the house";
+    EXPECT_EQ(hider->hiddenObjects[0].get(), houseHide);
+
+    crate.transform().setParent(nullptr, true);
+    frame();
+    EXPECT_TRUE(hider->hiddenObjects.empty()) << "out from under the house";
+}
+
 }  // namespace

@@ -148,6 +148,13 @@ const ConditionRow kConditionRows[] = {
     {"IntGreater", AnimatorParameterType::Int, "P", "P", AnimatorCondition::Greater, 7, 8, true},
     {"IntGreaterIsStrict", AnimatorParameterType::Int, "P", "P", AnimatorCondition::Greater, 7, 7, false},
     {"IntLess", AnimatorParameterType::Int, "P", "P", AnimatorCondition::Less, 1, 0, true},
+    // An integer is tested against its threshold rounded (halves away from
+    // zero) for equality, and against the threshold itself for order.
+    {"IntEqualsRoundsTheThreshold", AnimatorParameterType::Int, "P", "P", AnimatorCondition::Equals, 2.5f, 3, true},
+    {"IntEqualsRoundsNegativeHalves", AnimatorParameterType::Int, "P", "P", AnimatorCondition::Equals, -1.5f, -2, true},
+    {"IntNotEqualsRoundsTheThreshold", AnimatorParameterType::Int, "P", "P", AnimatorCondition::NotEquals, 2.4f, 2, false},
+    {"IntGreaterThanAFraction", AnimatorParameterType::Int, "P", "P", AnimatorCondition::Greater, 2.5f, 3, true},
+    {"IntLessThanAFraction", AnimatorParameterType::Int, "P", "P", AnimatorCondition::Less, 2.5f, 3, false},
     {"BoolIfTrue", AnimatorParameterType::Bool, "P", "P", AnimatorCondition::If, 0, 1, true},
     {"BoolIfFalse", AnimatorParameterType::Bool, "P", "P", AnimatorCondition::If, 0, 0, false},
     {"BoolIfNotFalse", AnimatorParameterType::Bool, "P", "P", AnimatorCondition::IfNot, 0, 0, true},

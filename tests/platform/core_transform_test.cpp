@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
@@ -152,4 +159,58 @@ TEST_F(CoreTransform, ZeroScaleDoesNotProduceNaN) {
     Vec3 local = p.inverseTransformPoint({3, 2, 1});
     EXPECT_EQ(local.x, 0.0f);
     EXPECT_EQ(local.y, 2.0f);
+}
+
+// The world matrix is written out rather than multiplied through; a chain of
+// awkward poses (zero and negative scales, half turns, signed zeros, a
+// non-uniform scale under a rotation) must give the entries that
+// parent * translate * rotate * scale gives, bit for bit (zeros may differ
+// in sign only).
+TEST_F(CoreTransform, WorldMatrixIsTheProductOfTheLocalPoses) {
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Pose poses[] = {
+        {{10.0f, -0.0f, 3.5f}, math::euler(0, 90, 0), {2, 2, 2}},
+        {{0.0f, 0.25f, -7.0f}, math::euler(30, 45, 60), {1, 3, 0.5f}},
+        {{-0.0f, -0.0f, 0.0f}, math::euler(0, 180, 0), {-1, 1, 1}},
+        {{1e-3f, 4e3f, -2.0f}, Quat(0.5f, 0.5f, -0.5f, 0.5f), {0, 1, 1}},
+        {{0.1f, 0.2f, 0.3f}, math::angleAxis(33.0f, glm::normalize(Vec3(1, 2, 3))), {1, 1, 1}},
+    };
+    std::vector<Pose> chain(std::begin(poses), std::end(poses));
+    // And a long chain of ordinary ones, where any change in the order of
+    // the additions shows in the last bits somewhere.
+    uint32_t seed = 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 40; ++i)
+        chain.push_back({{next() * 5.0f, next() * 5.0f, next() * 5.0f},
+                         glm::normalize(Quat(next(), next(), next(), next())),
+                         {1.0f + next() * 0.5f, 1.0f + next() * 0.5f, 1.0f + next() * 0.5f}});
+    Transform* parent = nullptr;
+    glm::mat4 expected(1.0f);
+    for (const Pose& p : chain) {
+        Transform& t = scene.createObject("link", parent).transform();
+        t.setLocalPosition(p.position);
+        t.setLocalRotation(p.rotation);
+        t.setLocalScale(p.scale);
+        expected = expected * (glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(t.localRotation()) *
+                               glm::scale(glm::mat4(1.0f), p.scale));
+        const glm::mat4& actual = t.localToWorldMatrix();
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                if (expected[c][r] == 0.0f) {
+                    EXPECT_EQ(actual[c][r], 0.0f) << "column " << c << " row " << r;
+                } else {
+                    EXPECT_EQ(std::bit_cast<uint32_t>(actual[c][r]), std::bit_cast<uint32_t>(expected[c][r]))
+                        << "column " << c << " row " << r << ": " << actual[c][r] << " vs " << expected[c][r];
+                }
+            }
+        }
+        parent = &t;
+    }
 }

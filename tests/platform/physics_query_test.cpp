@@ -353,3 +353,47 @@ TEST_F(PhysicsQuery, BodiesOnlyOverlapAgreesWithThePlainOneInOrderAndReach) {
     ASSERT_EQ(plain, expected) << "the fixture";
     EXPECT_EQ(names(world.overlapSphere(Vec3(0.0f), 2.5f, bodies), false), expected);
 }
+
+// The forms that fill the caller's list give what the returning forms give,
+// and empty the list first: a list still holding last frame's hits (or a
+// stranger's) never leaks into this frame's answer, whether or not anything
+// is hit now.
+TEST_F(PhysicsQuery, QueriesIntoTheCallersListMatchTheReturningOnes) {
+    twoBoxes(true);
+    GameObject& stale = object("Stale", Vec3(0, 20, 0));
+    SphereCollider& staleBall = sphere(stale, 0.5f);
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        Vec3 direction;
+        float reach;
+        Vec3 centre;
+        float radius;
+    };
+    const Case cases[] = {
+        {"both boxes", Vec3(0, 0, 0), Vec3(1, 0, 0), 10.0f, Vec3(4.5f, 0, 0), 2.0f},
+        {"the near box only", Vec3(0, 0, 0), Vec3(1, 0, 0), 4.0f, Vec3(3.0f, 0, 0), 0.2f},
+        {"nothing", Vec3(0, 5, 0), Vec3(0, 1, 0), 3.0f, Vec3(0, -5, 0), 1.0f},
+        {"no direction", Vec3(0, 0, 0), Vec3(0, 0, 0), 10.0f, Vec3(0, 0, 0), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RaycastHit> hits{RaycastHit{&staleBall, Vec3(0), Vec3(0), 1.0f}};
+        world.raycastAll(c.origin, c.direction, c.reach, {}, hits);
+        const std::vector<RaycastHit> expectedHits = world.raycastAll(c.origin, c.direction, c.reach);
+        ASSERT_EQ(hits.size(), expectedHits.size());
+        for (size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_EQ(hits[i].collider, expectedHits[i].collider);
+            EXPECT_EQ(hits[i].distance, expectedHits[i].distance);
+            EXPECT_EQ(hits[i].point, expectedHits[i].point);
+        }
+        std::vector<Collider*> found{&staleBall};
+        world.overlapSphere(c.centre, c.radius, {}, found);
+        EXPECT_EQ(found, world.overlapSphere(c.centre, c.radius));
+    }
+    std::vector<RaycastHit> hits;
+    world.raycastAll(Vec3(0, 0, 0), Vec3(1, 0, 0), 10.0f, {}, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider, near_);
+    EXPECT_EQ(hits[1].collider, far_);
+}
