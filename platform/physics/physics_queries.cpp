@@ -440,14 +440,29 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
 }
 
 bool PhysicsWorld::checkSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+    return firstOverlap(center, radius, filter) != nullptr;
+}
+
+Collider* PhysicsWorld::firstOverlap(const Vec3& center, float radius, const QueryFilter& filter) {
     PhysicsWorldImpl& w = *impl_;
     w.flushIfAllowed();
     std::vector<std::pair<int, float>> found;
     w.overlapping(center, radius, filter, found, true);
-    if (found.empty()) return false;
-    if (w.colliderAt(found.front().first)) return true;
+    if (found.empty()) return nullptr;
+    if (Collider* c = w.colliderAt(found.front().first)) return c;
     // The one found has no collider to name: ask again for all of them.
-    return !overlapSphere(center, radius, filter).empty();
+    std::vector<Collider*> all = overlapSphere(center, radius, filter);
+    return all.empty() ? nullptr : all.front();
+}
+
+uint64_t PhysicsWorld::steadyStamp(const Collider& c) {
+    PhysicsWorldImpl& w = *impl_;
+    // Pending changes first, as a query would take them in.
+    w.flushIfAllowed();
+    if (c.slot_ < 0 || c.world_ != this || static_cast<size_t>(c.slot_) >= w.colliders.size()) return 0;
+    const ColliderRec& r = w.colliders[static_cast<size_t>(c.slot_)];
+    if (!r.used || !r.live || r.dirty || r.collider != &c || r.body >= 0 || !r.object) return 0;
+    return r.stamp;
 }
 
 }  // namespace vk

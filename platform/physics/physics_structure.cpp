@@ -151,6 +151,7 @@ int PhysicsWorldImpl::bodySlot(Rigidbody& rb) {
 Collider* PhysicsWorldImpl::resolveCollider(ObjectId id) { return static_cast<Collider*>(Object::resolve(id)); }
 
 void PhysicsWorldImpl::markCollider(int slot) {
+    touchCollider(slot);
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.dirty) return;
     r.dirty = true;
@@ -247,6 +248,7 @@ void PhysicsWorldImpl::removeBodyObject(BodyRec& b) {
 }
 
 void PhysicsWorldImpl::detachCollider(int slot) {
+    touchCollider(slot);
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.body >= 0) {
         BodyRec& b = bodies[static_cast<size_t>(r.body)];
@@ -329,6 +331,7 @@ bool PhysicsWorldImpl::buildShape(ColliderRec& r, Collider& c, const Vec3& scale
 }
 
 void PhysicsWorldImpl::attachCollider(int slot) {
+    touchCollider(slot);
     Collider* c = colliderAt(slot);
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     r.live = false;
