@@ -625,10 +625,20 @@ void PhysicsWorldImpl::listIgnore(int slot, int other) {
     r.ignores.push_back(other);
     pairFilters[static_cast<size_t>(slot)].listsIgnores = true;
     if (r.ignores.size() < 2 * r.ignoresPurgedAt + 32) return;
-    // Keep the entries whose rule still stands, once each.
-    std::sort(r.ignores.begin(), r.ignores.end());
-    r.ignores.erase(std::unique(r.ignores.begin(), r.ignores.end()), r.ignores.end());
-    std::erase_if(r.ignores, [&](int o) { return !ignoredPairs.contains(pairKey(slot, o)); });
+    // Keep the entries whose rule still stands, once each: the first entry
+    // of a slot marks it with this purge's number, so later ones go without
+    // sorting the list (a body in a crossfire lists every bullet).
+    if (purgeMarks.size() < colliders.size()) purgeMarks.resize(colliders.size(), 0);
+    if (++purgeNumber == 0) {
+        std::fill(purgeMarks.begin(), purgeMarks.end(), 0u);
+        purgeNumber = 1;
+    }
+    std::erase_if(r.ignores, [&](int o) {
+        uint32_t& mark = purgeMarks[static_cast<size_t>(o)];
+        if (mark == purgeNumber || !ignoredPairs.contains(pairKey(slot, o))) return true;
+        mark = purgeNumber;
+        return false;
+    });
     r.ignoresPurgedAt = r.ignores.size();
 }
 

@@ -152,6 +152,10 @@ struct PhysicsWorldImpl {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> layerMatrix;  // bit j of row i: layers i and j collide
 
+    // Scratch of listIgnore's purge: by slot, the number of the last purge
+    // that kept an entry for it.
+    std::vector<uint32_t> purgeMarks;
+    uint32_t purgeNumber = 0;
     uint64_t stampClock = 0;
     void touchCollider(int slot) { colliders[static_cast<size_t>(slot)].stamp = ++stampClock; }
     std::vector<ColliderRec> colliders;
