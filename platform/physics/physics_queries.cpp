@@ -219,9 +219,10 @@ public:
     }
 
     // One contact point on `obj` (its shape, its child index), `distance`
-    // apart from the probe.
+    // apart from the probe. `alone`: the caller knows no other point of the
+    // same collider was or will be taken (a lone shape, met once).
     void take(const btCollisionObject* obj, const btCollisionShape* shape, int index, btScalar distance,
-              const btVector3& p) {
+              const btVector3& p, bool alone = false) {
         // Touching counts; the library also reports points a little apart.
         if (distance > 1e-4f) return;
         int slot = obj->getUserIndex();
@@ -231,6 +232,10 @@ public:
         }
         if (slot < 0 || !w_.accepts(slot, filter_)) return;
         float d = std::max(0.0f, static_cast<float>((p - center_).length()));
+        if (alone) {
+            out_.emplace_back(slot, d);
+            return;
+        }
         for (auto& e : out_) {
             if (e.first == slot) {
                 e.second = std::min(e.second, d);
@@ -273,7 +278,8 @@ bool sphereMeetsSphere(const btCollisionObject& probe, const btSphereShape& prob
     btVector3 normalOnSurfaceB(1, 0, 0);
     if (len > SIMD_EPSILON) normalOnSurfaceB = diff / len;
     const btVector3 pos1 = obj->getWorldTransform().getOrigin() + radius1 * normalOnSurfaceB;
-    cb.take(obj, shape, -1, dist, pos1);
+    // Its own object's collider, and every object is asked once.
+    cb.take(obj, shape, -1, dist, pos1, true);
     return true;
 }
 
