@@ -90,6 +90,14 @@ PlayerCharacter* characterOfCollider(vk::Collider* collider) {
     return nullptr;
 }
 
+// What each probe in front reads of a hit: the rest (the planet under the
+// character, the scenery and the bullets in the air) is left out of the
+// sweep before any exact test.
+bool isObstacleHitbox(const vk::Collider& c) { return c.gameObject().getComponent<ObstacleHitbox>() != nullptr; }
+bool belongsToCharacter(const vk::Collider& c) {
+    return characterOfCollider(const_cast<vk::Collider*>(&c)) != nullptr;
+}
+
 void showTargetColour(PlayerCharacter& c, LevelManager* m, bool alerted) {
     if (TargetCircle* circle = c.targetCircle.get())
         circle->setupColor(alerted ? TargetCircle::CircleColors::RED : TargetCircle::CircleColors::DEFAULT);
@@ -377,7 +385,7 @@ bool PlayerCharacter::obstacleInFront(const vk::Vec3& forwardDirection, float di
         }
     }
     const float goalDistance = hasGoal ? glm::length(goal - pos) : 0.0f;
-    for (const vk::RaycastHit& hit : body->getRayCasts(dist, forwardDirection, radius)) {
+    for (const vk::RaycastHit& hit : body->getRayCasts(dist, forwardDirection, radius, isObstacleHitbox)) {
         ObstacleHitbox* box = hit.collider ? hit.collider->gameObject().getComponent<ObstacleHitbox>() : nullptr;
         if (!box) continue;
         if (isPlayer) {
@@ -397,7 +405,7 @@ bool PlayerCharacter::enemyInFront(bool idleCheck) {
     if (!body || !aim || !m) return false;
     PlayerCharacter* player = m->playerCharacterClass.get();
     PlayerCharacter* blocker = nullptr;
-    for (const vk::RaycastHit& hit : body->getRayCasts(kProbeLength, aim->forward(), 0.1f)) {
+    for (const vk::RaycastHit& hit : body->getRayCasts(kProbeLength, aim->forward(), 0.1f, belongsToCharacter)) {
         PlayerCharacter* other = characterOfCollider(hit.collider);
         if (!other || other == this || other == player) continue;
         blocker = other;

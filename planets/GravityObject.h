@@ -108,7 +108,10 @@ public:
     void quickTurn(float xVal, float yVal);
     bool detectAimObstacle(float xVal, float yVal, const vk::Vec3& targetPos, bool isBox, float angleModifier,
                            float radius);
-    std::vector<vk::RaycastHit> getRayCasts(float distance, const vk::Vec3& forwardDirection, float radius);
+    // The probe's hits, nearest first. With `keep`, only the colliders it
+    // accepts are tested at all; they get the same hits in the same order.
+    std::vector<vk::RaycastHit> getRayCasts(float distance, const vk::Vec3& forwardDirection, float radius,
+                                            bool (*keep)(const vk::Collider&) = nullptr);
     bool IsGroundedDown();
     void knockback(const vk::Vec3& direction, float force);
     void resetRigidbody();

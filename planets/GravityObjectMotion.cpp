@@ -175,12 +175,15 @@ bool GravityObject::detectAimObstacle(float xVal, float yVal, const vk::Vec3& ta
     return caster->detectObstacle(body->position(), targetPos, false, pc, radius, false, false);
 }
 
-std::vector<vk::RaycastHit> GravityObject::getRayCasts(float distance, const vk::Vec3& forwardDirection, float radius) {
+std::vector<vk::RaycastHit> GravityObject::getRayCasts(float distance, const vk::Vec3& forwardDirection, float radius,
+                                                       bool (*keep)(const vk::Collider&)) {
     vk::Rigidbody* body = rb.get();
     vk::Transform* graphics = graphicsTransform.get();
     if (!body || !graphics) return {};
     vk::Vec3 origin = body->position() - 0.1f * forwardDirection + 0.5f * graphics->up();
-    return vk::Physics::sphereCastAll(origin, radius, forwardDirection, distance + 0.5f);
+    vk::QueryFilter filter;
+    filter.keep = keep;
+    return vk::Physics::sphereCastAll(origin, radius, forwardDirection, distance + 0.5f, filter);
 }
 
 bool GravityObject::IsGroundedDown() {

@@ -11,9 +11,11 @@ namespace planets_detail {
 // tips it back by 90 degrees about its own x axis: its up then points away
 // from the centre and the heading along the surface is kept.
 inline void standOnPlanet(vk::Transform& t, const vk::Vec3& centre, const vk::Vec3& upHint) {
+    // The tip back, worked out once: every body turns through it each step.
+    static const vk::Quat tipBack = vk::math::euler(-90.0f, 0.0f, 0.0f);
     vk::Vec3 toCentre = centre - t.position();
     if (glm::dot(toCentre, toCentre) <= 0.0f) return;
-    t.setRotation(vk::math::lookRotation(toCentre, upHint) * vk::math::euler(-90.0f, 0.0f, 0.0f));
+    t.setRotation(vk::math::lookRotation(toCentre, upHint) * tipBack);
 }
 
 }  // namespace planets_detail

@@ -32,20 +32,37 @@ Navigation::~Navigation() { engine_->removeHook(hook_); }
 
 int Navigation::addPlanet(const Vec3& centre, float radius, const NavPlanetSettings& settings) {
     failAll("Navigation: the graph was rebuilt while the path was being looked for");
+    blockers_.clear();
     return graph_.addPlanet(centre, radius, settings);
 }
 
 void Navigation::clearGraph() {
     failAll("Navigation: the graph was cleared while the path was being looked for");
+    blockers_.clear();
     graph_.clear();
 }
 
 bool Navigation::retest(NavNode n, float clearance, uint32_t layerMask) {
+    PhysicsWorld& world = engine_->service<PhysicsWorld>();
+    if (blockers_.size() != static_cast<size_t>(graph_.nodeCount())) {
+        blockers_.clear();
+        blockers_.resize(static_cast<size_t>(graph_.nodeCount()));
+    }
+    Blocker& known = blockers_[static_cast<size_t>(n)];
+    if (known.stamp != 0 && known.clearance == clearance && known.layerMask == layerMask)
+        if (Collider* c = known.collider.get(); c && world.steadyStamp(*c) == known.stamp) {
+            graph_.setWalkable(n, false);
+            return false;
+        }
     QueryFilter filter;
     filter.layerMask = layerMask;
-    bool blocked = engine_->service<PhysicsWorld>().checkSphere(graph_.position(n), clearance, filter);
-    graph_.setWalkable(n, !blocked);
-    return !blocked;
+    Collider* blocker = world.firstOverlap(graph_.position(n), clearance, filter);
+    if (blocker)
+        known = {Ref<Collider>(blocker), world.steadyStamp(*blocker), clearance, layerMask};
+    else
+        known = {};
+    graph_.setWalkable(n, blocker == nullptr);
+    return blocker == nullptr;
 }
 
 int Navigation::updateArea(const Vec3& centre, float radius, float clearance, uint32_t layerMask,

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 #include "platform/nav/nav_graph.h"
 #include "platform/nav/nav_path.h"
 #include "platform/nav/nav_search.h"
@@ -34,6 +35,7 @@
 
 namespace vk {
 
+class Collider;
 class Engine;
 class Scene;
 
@@ -85,6 +87,11 @@ public:
     int scan(float clearance, uint32_t layerMask = layers::mask(layers::kObstacles),
              std::vector<NavNode>* blocked = nullptr);
     // One node against the physics world; returns whether it is walkable now.
+    // A node found blocked by a collider that stands on its own remembers
+    // it, and while that collider has not changed (PhysicsWorld::
+    // steadyStamp) the same test is known to find it again: the level
+    // re-tests every blocked node each time something breaks, and nearly
+    // all of them are still under the rock or wall that blocked them.
     bool retest(NavNode n, float clearance, uint32_t layerMask = layers::mask(layers::kObstacles));
 
     // Paths. The callback runs in a later frame pass (never inside request).
@@ -163,6 +170,16 @@ private:
     int lastCompleted_ = 0;
     std::vector<NavPathPtr> pool_;
     std::vector<NavNode> corners_;
+
+    // What blocked a node at its last test, by node (grown on first use,
+    // dropped with the graph).
+    struct Blocker {
+        Ref<Collider> collider;
+        uint64_t stamp = 0;
+        float clearance = 0.0f;
+        uint32_t layerMask = 0;
+    };
+    std::vector<Blocker> blockers_;
 };
 
 }  // namespace vk

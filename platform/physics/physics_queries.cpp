@@ -211,28 +211,38 @@ public:
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
-        // Touching counts; the library also reports points a little apart.
-        if (cp.getDistance() > 1e-4f) return 0;
         bool probeIs0 = w0->getCollisionObject() == probe_;
         const btCollisionObjectWrapper* other = probeIs0 ? w1 : w0;
-        int index = probeIs0 ? index1 : index0;
-        const btCollisionObject* obj = other->getCollisionObject();
+        take(other->getCollisionObject(), other->getCollisionShape(), probeIs0 ? index1 : index0, cp.getDistance(),
+             probeIs0 ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+        return 0;
+    }
+
+    // One contact point on `obj` (its shape, its child index), `distance`
+    // apart from the probe. `alone`: the caller knows no other point of the
+    // same collider was or will be taken (a lone shape, met once).
+    void take(const btCollisionObject* obj, const btCollisionShape* shape, int index, btScalar distance,
+              const btVector3& p, bool alone = false) {
+        // Touching counts; the library also reports points a little apart.
+        if (distance > 1e-4f) return;
         int slot = obj->getUserIndex();
         if (slot < 0) {
-            slot = other->getCollisionShape()->getUserIndex();
+            slot = shape->getUserIndex();
             if (slot < 0) slot = w_.colliderOfObject(obj, index);
         }
-        if (slot < 0 || !w_.accepts(slot, filter_)) return 0;
-        btVector3 p = probeIs0 ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+        if (slot < 0 || !w_.accepts(slot, filter_)) return;
         float d = std::max(0.0f, static_cast<float>((p - center_).length()));
+        if (alone) {
+            out_.emplace_back(slot, d);
+            return;
+        }
         for (auto& e : out_) {
             if (e.first == slot) {
                 e.second = std::min(e.second, d);
-                return 0;
+                return;
             }
         }
         out_.emplace_back(slot, d);
-        return 0;
     }
 
 private:
@@ -245,6 +255,32 @@ private:
 
 void sortHits(std::vector<RaycastHit>& hits) {
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+// The library's exact test of two spheres, as its contact pair test runs it
+// (sphere against sphere, the probe first), without the dispatch, the
+// algorithm and the contact manifold round it: a planet pulling a few
+// hundred balls asks it for every one of them each frame. The same numbers
+// in the same order, so the same touches and points. False when `obj` is
+// not a lone sphere, and the full test is wanted.
+bool sphereMeetsSphere(const btCollisionObject& probe, const btSphereShape& probeShape, const btCollisionObject* obj,
+                       OverlapCollector& cb) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (obj->getUserIndex() < 0 || shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    const auto* sphere = static_cast<const btSphereShape*>(shape);
+    const btVector3 diff = probe.getWorldTransform().getOrigin() - obj->getWorldTransform().getOrigin();
+    const btScalar len = diff.length();
+    const btScalar radius0 = probeShape.getRadius();
+    const btScalar radius1 = sphere->getRadius();
+    // Apart: no contact point (the pair test asks with no extra distance).
+    if (len > (radius0 + radius1 + btScalar(0))) return true;
+    const btScalar dist = len - (radius0 + radius1);
+    btVector3 normalOnSurfaceB(1, 0, 0);
+    if (len > SIMD_EPSILON) normalOnSurfaceB = diff / len;
+    const btVector3 pos1 = obj->getWorldTransform().getOrigin() + radius1 * normalOnSurfaceB;
+    // Its own object's collider, and every object is asked once.
+    cb.take(obj, shape, -1, dist, pos1, true);
+    return true;
 }
 
 }  // namespace
@@ -285,7 +321,7 @@ void PhysicsWorldImpl::overlapping(const Vec3& center, float radius, const Query
             if (o->getUserIndex2() < 0) continue;
             const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
             if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, bounds)) continue;
-            world.contactPairTest(&probe, o, cb);
+            if (!sphereMeetsSphere(probe, sphere, o, cb)) world.contactPairTest(&probe, o, cb);
             if (firstOnly && !out.empty()) break;
         }
     } else {
@@ -426,14 +462,29 @@ void PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFi
 }
 
 bool PhysicsWorld::checkSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+    return firstOverlap(center, radius, filter) != nullptr;
+}
+
+Collider* PhysicsWorld::firstOverlap(const Vec3& center, float radius, const QueryFilter& filter) {
     PhysicsWorldImpl& w = *impl_;
     w.flushIfAllowed();
     std::vector<std::pair<int, float>> found;
     w.overlapping(center, radius, filter, found, true);
-    if (found.empty()) return false;
-    if (w.colliderAt(found.front().first)) return true;
+    if (found.empty()) return nullptr;
+    if (Collider* c = w.colliderAt(found.front().first)) return c;
     // The one found has no collider to name: ask again for all of them.
-    return !overlapSphere(center, radius, filter).empty();
+    std::vector<Collider*> all = overlapSphere(center, radius, filter);
+    return all.empty() ? nullptr : all.front();
+}
+
+uint64_t PhysicsWorld::steadyStamp(const Collider& c) {
+    PhysicsWorldImpl& w = *impl_;
+    // Pending changes first, as a query would take them in.
+    w.flushIfAllowed();
+    if (c.slot_ < 0 || c.world_ != this || static_cast<size_t>(c.slot_) >= w.colliders.size()) return 0;
+    const ColliderRec& r = w.colliders[static_cast<size_t>(c.slot_)];
+    if (!r.used || !r.live || r.dirty || r.collider != &c || r.body >= 0 || !r.object) return 0;
+    return r.stamp;
 }
 
 }  // namespace vk

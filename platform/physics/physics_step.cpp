@@ -65,6 +65,7 @@ void PhysicsWorldImpl::syncBefore(float dt) {
         }
         r.lastPos = p;
         r.lastRot = q;
+        touchCollider(slot);
         r.object->setWorldTransform(btTransform(toBt(glm::normalize(q)), toBt(p)) * r.local);
     }
     // Through the records' own pointers (as good as resolving their ids, see
@@ -77,6 +78,7 @@ void PhysicsWorldImpl::syncBefore(float dt) {
         int layer = c->gameObject().layer();
         if (layer != r.layer) {
             r.layer = layer;
+            touchCollider(static_cast<int>(i));
             updatePairFilter(static_cast<int>(i));
             refilter.push_back(static_cast<int>(i));
         }

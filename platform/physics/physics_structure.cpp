@@ -151,6 +151,7 @@ int PhysicsWorldImpl::bodySlot(Rigidbody& rb) {
 Collider* PhysicsWorldImpl::resolveCollider(ObjectId id) { return static_cast<Collider*>(Object::resolve(id)); }
 
 void PhysicsWorldImpl::markCollider(int slot) {
+    touchCollider(slot);
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.dirty) return;
     r.dirty = true;
@@ -247,6 +248,7 @@ void PhysicsWorldImpl::removeBodyObject(BodyRec& b) {
 }
 
 void PhysicsWorldImpl::detachCollider(int slot) {
+    touchCollider(slot);
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.body >= 0) {
         BodyRec& b = bodies[static_cast<size_t>(r.body)];
@@ -329,6 +331,7 @@ bool PhysicsWorldImpl::buildShape(ColliderRec& r, Collider& c, const Vec3& scale
 }
 
 void PhysicsWorldImpl::attachCollider(int slot) {
+    touchCollider(slot);
     Collider* c = colliderAt(slot);
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     r.live = false;
@@ -622,10 +625,20 @@ void PhysicsWorldImpl::listIgnore(int slot, int other) {
     r.ignores.push_back(other);
     pairFilters[static_cast<size_t>(slot)].listsIgnores = true;
     if (r.ignores.size() < 2 * r.ignoresPurgedAt + 32) return;
-    // Keep the entries whose rule still stands, once each.
-    std::sort(r.ignores.begin(), r.ignores.end());
-    r.ignores.erase(std::unique(r.ignores.begin(), r.ignores.end()), r.ignores.end());
-    std::erase_if(r.ignores, [&](int o) { return !ignoredPairs.contains(pairKey(slot, o)); });
+    // Keep the entries whose rule still stands, once each: the first entry
+    // of a slot marks it with this purge's number, so later ones go without
+    // sorting the list (a body in a crossfire lists every bullet).
+    if (purgeMarks.size() < colliders.size()) purgeMarks.resize(colliders.size(), 0);
+    if (++purgeNumber == 0) {
+        std::fill(purgeMarks.begin(), purgeMarks.end(), 0u);
+        purgeNumber = 1;
+    }
+    std::erase_if(r.ignores, [&](int o) {
+        uint32_t& mark = purgeMarks[static_cast<size_t>(o)];
+        if (mark == purgeNumber || !ignoredPairs.contains(pairKey(slot, o))) return true;
+        mark = purgeNumber;
+        return false;
+    });
     r.ignoresPurgedAt = r.ignores.size();
 }
 

@@ -168,6 +168,15 @@ public:
     // The same into the caller's list (emptied first).
     void overlapSphere(const Vec3& center, float radius, const QueryFilter& filter, std::vector<Collider*>& out);
     bool checkSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
+    // What checkSphere finds: a collider touching or inside the sphere (the
+    // first one found), or none.
+    Collider* firstOverlap(const Vec3& center, float radius, const QueryFilter& filter = {});
+    // A mark of a collider that stands on its own (no body carries it) and
+    // is in the world: it changes whenever anything a query could see of it
+    // changes (its place, shape, layer, trigger flag, being in the world).
+    // 0 for any other collider, whose place the steps may change unasked.
+    // A query repeated while the mark holds meets it as it did before.
+    uint64_t steadyStamp(const Collider& c);
 
     // One fixed step (what the PhysicsStep hook runs), then the callbacks it
     // gathered (the Contacts hook). Public for tools and benchmarks.

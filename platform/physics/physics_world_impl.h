@@ -66,6 +66,9 @@ struct ColliderRec {
     // is no longer in it only costs a failed erase when this one goes.
     std::vector<int> ignores;
     size_t ignoresPurgedAt = 0;
+    // Set from the world's clock whenever something a query sees of it may
+    // have changed (PhysicsWorld::steadyStamp).
+    uint64_t stamp = 0;
 };
 
 // What the broadphase filter reads of a collider, kept apart from the
@@ -149,6 +152,12 @@ struct PhysicsWorldImpl {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> layerMatrix;  // bit j of row i: layers i and j collide
 
+    // Scratch of listIgnore's purge: by slot, the number of the last purge
+    // that kept an entry for it.
+    std::vector<uint32_t> purgeMarks;
+    uint32_t purgeNumber = 0;
+    uint64_t stampClock = 0;
+    void touchCollider(int slot) { colliders[static_cast<size_t>(slot)].stamp = ++stampClock; }
     std::vector<ColliderRec> colliders;
     std::vector<physics::detail::PairFilter> pairFilters;  // by collider slot
     std::vector<int> freeColliders;

@@ -160,7 +160,10 @@ void ParticleSystem::simulate(float seconds) {
     if (!(seconds > 0.0f)) return;
     if (!playing_ && particles_.empty()) return;
     float longest = std::max({startLifetime.min, startLifetime.max, 0.0f});
-    for (const Particle& p : particles_) longest = std::max(longest, p.remainingLifetime);
+    // A step no longer than a new particle's life never skips: the walk
+    // over the particles for the longest life left is needed only past it.
+    if (seconds > longest + kMaxStep)
+        for (const Particle& p : particles_) longest = std::max(longest, p.remainingLifetime);
     if (seconds > longest + kMaxStep) {
         // Everything alive now and everything born before the last lifetime
         // of this step is dead by its end: skip straight there.

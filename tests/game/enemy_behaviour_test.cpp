@@ -501,6 +501,60 @@ TEST_F(EnemyWorld, AMovingUnitInTheWayIsNoReasonToSideStep) {
     EXPECT_TRUE(e.character->enemyInFront(false));
 }
 
+// The probes in front look only at what they are about: a crate without a
+// hitbox, a trigger or a pick-up in the way neither counts itself nor hides
+// the wall or the soldier behind it, and a wall only counts nearer than the goal.
+struct ProbeCase {
+    const char* name;
+    bool screen;        // a plain crate and a trigger just in front
+    bool wall;          // a wall (obstacle hitbox) ahead
+    bool blocker;       // an idle soldier ahead
+    bool wallPastGoal;  // the wall stands beyond the player
+    bool obstacleSeen;
+    bool enemySeen;
+};
+
+class EnemyProbes : public EnemyWorld, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(EnemyProbes, SeeOnlyWhatTheyLookFor) {
+    const ProbeCase& pc = GetParam();
+    addPlayer(upAt(angleForDistance(pc.wallPastGoal ? 1.0f : 4.5f)));
+    Body e = addEnemy("Enemy", upAt(0.0f), 0.0f);
+    e.character->ai = e.root->addComponent<AstarAI>();
+    arm(e, 2.0f);
+    if (pc.screen) {
+        vk::GameObject& crate = scene().createObject("Crate");
+        crate.transform().setPosition(upAt(angleForDistance(0.6f)) * (kPlanetRadius + 0.5f));
+        crate.addComponent<vk::BoxCollider>()->setSize(vk::Vec3(1.0f, 1.0f, 0.2f));
+        vk::GameObject& zone = scene().createObject("Zone");
+        zone.transform().setPosition(upAt(angleForDistance(0.9f)) * (kPlanetRadius + 0.5f));
+        auto* trigger = zone.addComponent<vk::SphereCollider>();
+        trigger->setRadius(0.4f);
+        trigger->setIsTrigger(true);
+    }
+    if (pc.wall) addWall(upAt(angleForDistance(pc.wallPastGoal ? 2.0f : 1.6f)), {1.0f, 2.0f, 0.2f});
+    if (pc.blocker) {
+        Body blocker = addEnemy("Blocker", upAt(angleForDistance(1.2f)), 0.0f);
+        blocker.character->ignorePlayerFollow = true;
+        blocker.character->isIdle = true;
+        giveHitbox(blocker);
+    }
+    e.character->followPlayer(false, true, false);
+    frames(1);
+    vk::Transform& heading = *e.gravity->rotationTransform.get();
+    EXPECT_EQ(e.character->obstacleInFront(heading.forward(), 3.0f, 0.1f, false), pc.obstacleSeen);
+    EXPECT_EQ(e.character->enemyInFront(false), pc.enemySeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnemyProbes,
+    ::testing::Values(ProbeCase{"Nothing", false, false, false, false, false, false},
+                      ProbeCase{"OnlyAScreen", true, false, false, false, false, false},
+                      ProbeCase{"WallBehindAScreen", true, true, false, false, true, false},
+                      ProbeCase{"SoldierBehindAScreen", true, false, true, false, false, true},
+                      ProbeCase{"WallPastThePlayer", true, true, false, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Hazards --------------------------------------------------------------------
 
 struct HazardCase {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/nav_fixture.h"
+#include "platform/physics/rigidbody.h"
 
 using namespace nav_test;
 
@@ -194,6 +195,76 @@ TEST_F(NavPlanetTest, NodeFreedWhenItsObstacleGoes) {
         EXPECT_TRUE(through);
         EXPECT_LE(length(h.path->vectorPath), arc(Vec3(0, 1, -0.3f), Vec3(0, 1, 0.8f)) * 1.06f + 0.2f);
         if (c.change != Change::Destroyed) engine.scene().destroy(w);
+        engine.frame(1.0 / 60.0);
+        nav.scan(kClearance);
+    }
+}
+
+// A node remembers the collider that blocked it; re-testing it after the
+// collider changed in any way a query sees (or did not change at all) gives
+// what a fresh overlap test gives, node by node, for every node the scan
+// left blocked.
+TEST_F(NavPlanetTest, RetestAgreesWithAFreshTestAfterTheBlockerChanges) {
+    enum class Change { None, Destroyed, Disabled, MovedAway, Nudged, Shrunk, OtherLayer, Replaced, Carried };
+    struct Case {
+        const char* name;
+        Change change;
+        bool someFreed;  // the change frees some of the nodes it blocked
+    };
+    const Case cases[] = {
+        {"unchanged", Change::None, false},
+        {"destroyed", Change::Destroyed, true},
+        {"collider disabled", Change::Disabled, true},
+        {"moved away", Change::MovedAway, true},
+        {"nudged along", Change::Nudged, true},
+        {"shrunk", Change::Shrunk, true},
+        {"moved to another layer", Change::OtherLayer, true},
+        {"replaced by one just like it", Change::Replaced, false},
+        {"carried by a body that stays put", Change::Carried, false},
+    };
+    const Vec3 place(0, 1, 0.3f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* w = &wall(place, Vec3(1, 0, 0), 1.0f, 0.6f);
+        engine.frame(1.0 / 60.0);
+        std::vector<NavNode> blocked;
+        nav.scan(kClearance, layers::mask(layers::kObstacles), &blocked);
+        ASSERT_FALSE(blocked.empty());
+        switch (c.change) {
+            case Change::None: break;
+            case Change::Destroyed: engine.scene().destroy(*w); break;
+            case Change::Disabled: w->getComponent<BoxCollider>()->setEnabled(false); break;
+            case Change::MovedAway: w->transform().setPosition(at(Vec3(1, 0, 0))); break;
+            case Change::Nudged:
+                w->transform().setPosition(w->transform().position() + Vec3(0.4f, 0, 0));
+                break;
+            case Change::Shrunk: w->getComponent<BoxCollider>()->setSize(Vec3(0.3f, 1.0f, 0.2f)); break;
+            case Change::OtherLayer: w->setLayer(layers::kDefault); break;
+            case Change::Replaced:
+                engine.scene().destroy(*w);
+                engine.frame(1.0 / 60.0);
+                w = &wall(place, Vec3(1, 0, 0), 1.0f, 0.6f);
+                break;
+            case Change::Carried: {
+                auto* rb = w->addComponent<Rigidbody>();
+                rb->setIsKinematic(true);
+                rb->useGravity = false;
+                break;
+            }
+        }
+        engine.frame(1.0 / 60.0);
+        engine.frame(1.0 / 60.0);  // a physics step sees moves and layers
+        int freed = 0;
+        for (NavNode n : blocked) {
+            bool fresh = !blockedAt(nav.nodePosition(n));
+            EXPECT_EQ(nav.retest(n, kClearance), fresh) << n;
+            EXPECT_EQ(nav.isWalkable(n), fresh) << n;
+            freed += fresh ? 1 : 0;
+        }
+        EXPECT_EQ(freed > 0, c.someFreed) << freed << " of " << blocked.size();
+        // Twice in a row: the second answer comes from what the first found.
+        for (NavNode n : blocked) EXPECT_EQ(nav.retest(n, kClearance), !blockedAt(nav.nodePosition(n))) << n;
+        if (engine.scene().find("Wall")) engine.scene().destroy(*engine.scene().find("Wall"));
         engine.frame(1.0 / 60.0);
         nav.scan(kClearance);
     }

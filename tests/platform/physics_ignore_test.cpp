@@ -188,4 +188,47 @@ TEST_F(PhysicsIgnore, RulesHoldThroughSlotReuseAndListTrimming) {
     }
 }
 
+// A rule lifted and set again over and over between the same two colliders
+// (a soldier's pass-through switched on and off) lists the pair again each
+// time; trimming keeps it once, and the rule still ends with either collider.
+TEST_F(PhysicsIgnore, ARuleSetAgainAndAgainStillEndsWithItsCollider) {
+    struct Case {
+        const char* name;
+        int toggles;
+        bool endIgnored;
+        bool destroyFirst;  // destroy the collider the rules were set from
+    };
+    const Case cases[] = {
+        {"few, ends ignored", 5, true, false},
+        {"many, ends ignored", 301, true, true},
+        {"many, ends allowed", 300, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SphereCollider& a = sphere(object("A", Vec3(0.0f)), 0.5f);
+        SphereCollider& b = sphere(object("B", Vec3(5, 0, 0)), 0.5f);
+        std::vector<GameObject*> others;
+        for (int i = 0; i < c.toggles; ++i) {
+            world.ignoreCollision(a, b, i % 2 == 0);
+            // Other rules of a's grow its list past the trimming points.
+            GameObject& g = object("Other", Vec3(10.0f, 0, static_cast<float>(i)));
+            world.ignoreCollision(a, sphere(g, 0.1f));
+            others.push_back(&g);
+        }
+        EXPECT_EQ(world.getIgnoreCollision(a, b), c.endIgnored);
+        for (GameObject* g : others) EXPECT_TRUE(world.getIgnoreCollision(a, *g->getComponent<SphereCollider>()));
+        GameObject& gone = c.destroyFirst ? a.gameObject() : b.gameObject();
+        SphereCollider& stays = c.destroyFirst ? b : a;
+        destroy(gone);
+        steps(1);
+        SphereCollider& fresh = sphere(object("Fresh", Vec3(-10, 0, 0)), 0.5f);
+        steps(1);
+        EXPECT_FALSE(world.getIgnoreCollision(fresh, stays));
+        destroy(fresh.gameObject());
+        destroy(stays.gameObject());
+        for (GameObject* g : others) destroy(*g);
+        steps(1);
+    }
+}
+
 }  // namespace

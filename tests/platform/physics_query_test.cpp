@@ -397,3 +397,41 @@ TEST_F(PhysicsQuery, QueriesIntoTheCallersListMatchTheReturningOnes) {
     EXPECT_EQ(hits[0].collider, near_);
     EXPECT_EQ(hits[1].collider, far_);
 }
+
+// Lone balls at the edge cases of the sphere test: one centred on the probe,
+// one whose surface just meets it, one a hair beyond; the bodies-only
+// overlap keeps the same ones in the same order as the plain overlap.
+TEST_F(PhysicsQuery, BodiesOnlyOverlapOfLoneBallsAgreesAtTheEdges) {
+    struct Row {
+        const char* name;
+        Vec3 at;
+        float radius;
+    };
+    const Row rows[] = {
+        {"Centred", Vec3(0.0f), 0.25f},          {"Touching", Vec3(3.0f, 0, 0), 1.0f},
+        {"JustBeyond", Vec3(0, 3.01f, 0), 1.0f}, {"Big", Vec3(0, 0, -6.0f), 4.5f},
+        {"Small", Vec3(-1.0f, 1.0f, 0), 0.05f},  {"Far", Vec3(0, 0, 9.0f), 0.5f},
+    };
+    for (const Row& r : rows) {
+        GameObject& g = object(r.name, r.at);
+        sphere(g, r.radius);
+        body(g).useGravity = false;
+    }
+    world.step(0.02f);
+
+    QueryFilter everything;
+    QueryFilter bodies;
+    bodies.bodiesOnly = true;
+    auto names = [](const std::vector<Collider*>& colliders) {
+        std::vector<std::string> out;
+        for (Collider* c : colliders) out.push_back(c->gameObject().name);
+        return out;
+    };
+    const std::vector<std::string> plain = names(world.overlapSphere(Vec3(0.0f), 2.0f, everything));
+    const std::vector<std::string> expected = {"Centred", "Small", "Big", "Touching"};
+    ASSERT_EQ(plain, expected) << "the fixture";
+    EXPECT_EQ(names(world.overlapSphere(Vec3(0.0f), 2.0f, bodies)), expected);
+    EXPECT_TRUE(world.checkSphere(Vec3(0.0f), 2.0f, bodies));
+    EXPECT_TRUE(world.checkSphere(Vec3(0, 0, 9.0f), 0.2f, bodies));
+    EXPECT_FALSE(world.checkSphere(Vec3(0, 0, 7.0f), 1.4f, bodies));
+}

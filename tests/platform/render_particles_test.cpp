@@ -110,6 +110,38 @@ TEST_F(Particles, HugeSimulationSpeedJumpsToTheSettledStateCheaply) {
     }
 }
 
+// A long step skips straight to its end only when every particle alive is
+// dead by then: particles emitted with a longer life than the system's
+// present one (given at the emit, or from before the setting was lowered)
+// live through it; those with less die.
+TEST_F(Particles, ALongStepKeepsParticlesLivingLongerThanTheSystemsLifetime) {
+    struct Case {
+        const char* name;
+        float emittedLife;
+        float step;
+        int alive;
+    };
+    const Case cases[] = {
+        {"longer life, short step", 4.0f, 0.02f, 1},
+        {"longer life, long step", 4.0f, 2.0f, 1},
+        {"longer life, longer step", 4.0f, 5.0f, 0},
+        {"shorter life, long step", 0.05f, 2.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.scene().clearAll();
+        vk::ParticleSystem& ps = system(0.0f, 0.1f);
+        vk::ParticleSystem::EmitParams params;
+        params.startLifetime = c.emittedLife;
+        ps.emit(params, 1);
+        ps.simulate(c.step);
+        EXPECT_EQ(ps.particleCount(), c.alive);
+        if (c.alive == 1) {
+            EXPECT_NEAR(ps.particles()[0].remainingLifetime, c.emittedLife - c.step, 1e-3f);
+        }
+    }
+}
+
 TEST_F(Particles, GravityAndSpeedMoveParticlesInWorldSpace) {
     vk::ParticleSystem& ps = system(0.0f, 5.0f);
     ps.simulationSpace = vk::ParticleSimulationSpace::World;
