@@ -32,6 +32,20 @@ inline constexpr const char* kCrateAreaPrefab = "prefabs/Level/CRATE_AREA";
 inline constexpr const char* kSpawnPointPrefab = "prefabs/Level/SPAWN_POINT";
 inline constexpr const char* kBarrelPrefab = "prefabs/Hazards/Barrel";
 
+// Short names for what the level layouts place, so a layout reads as a list.
+namespace placed {
+inline constexpr const char* HOUSE = "prefabs/Level/HOUSE";
+inline constexpr const char* BUNKER = "prefabs/Level/BUNKER";
+inline constexpr const char* BOX = "prefabs/Level/BOX";
+inline constexpr const char* CRATE = "prefabs/Level/CRATE";
+inline constexpr const char* BARREL = kBarrelPrefab;
+inline constexpr const char* ROCK = "prefabs/Level/ROCK";
+inline constexpr const char* TREE_PINE = "prefabs/Level/TREE_PINE";
+inline constexpr const char* TREE_ROUND = "prefabs/Level/TREE_ROUND";
+inline constexpr const char* AREA = kCrateAreaPrefab;
+inline constexpr const char* SPAWN = kSpawnPointPrefab;
+}  // namespace placed
+
 // Which game-area holder a kind goes under: built things under levelObjects,
 // grown things under natureObjects (both are obstacles to the level).
 enum class ObstacleHolder { Level, Nature };

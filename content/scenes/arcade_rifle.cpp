@@ -5,16 +5,7 @@
 
 namespace {
 
-constexpr const char* HOUSE = "prefabs/Level/HOUSE";
-constexpr const char* BUNKER = "prefabs/Level/BUNKER";
-constexpr const char* BOX = "prefabs/Level/BOX";
-constexpr const char* CRATE = "prefabs/Level/CRATE";
-constexpr const char* BARREL = kBarrelPrefab;
-constexpr const char* ROCK = "prefabs/Level/ROCK";
-constexpr const char* TREE_PINE = "prefabs/Level/TREE_PINE";
-constexpr const char* TREE_ROUND = "prefabs/Level/TREE_ROUND";
-constexpr const char* AREA = kCrateAreaPrefab;
-constexpr const char* SPAWN = kSpawnPointPrefab;
+using namespace placed;
 
 // Tuned for a soldier starting on top (polar 0) with the camera above and
 // behind him looking along +Z: the cap round the start stays clear (nothing

@@ -17,15 +17,10 @@
 
 namespace {
 
+using namespace placed;
+
 using W = PlayerCharacter::HumanWeapons;
 
-constexpr const char* HOUSE = "prefabs/Level/HOUSE";
-constexpr const char* BUNKER = "prefabs/Level/BUNKER";
-constexpr const char* BOX = "prefabs/Level/BOX";
-constexpr const char* BARREL = kBarrelPrefab;
-constexpr const char* ROCK = "prefabs/Level/ROCK";
-constexpr const char* TREE_PINE = "prefabs/Level/TREE_PINE";
-constexpr const char* TREE_ROUND = "prefabs/Level/TREE_ROUND";
 
 // Straight ahead from the start is azimuth 0: the soldier walks the great
 // circle through +Z at about 1.6 units a second, 6 degrees of arc a second.

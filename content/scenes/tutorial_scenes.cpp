@@ -13,18 +13,11 @@
 
 namespace {
 
+using namespace placed;
+
 using W = PlayerCharacter::HumanWeapons;
 using A = LevelManager::ArcadeTypes;
 
-constexpr const char* HOUSE = "prefabs/Level/HOUSE";
-constexpr const char* BUNKER = "prefabs/Level/BUNKER";
-constexpr const char* BOX = "prefabs/Level/BOX";
-constexpr const char* CRATE = "prefabs/Level/CRATE";
-constexpr const char* BARREL = kBarrelPrefab;
-constexpr const char* ROCK = "prefabs/Level/ROCK";
-constexpr const char* TREE_PINE = "prefabs/Level/TREE_PINE";
-constexpr const char* TREE_ROUND = "prefabs/Level/TREE_ROUND";
-constexpr const char* SPAWN = kSpawnPointPrefab;
 
 // Faces an enemy standing on the way out from the start back towards it.
 constexpr float kFacingStart = 180.0f;

@@ -7,11 +7,7 @@
 
 namespace {
 
-constexpr const char* BOX = "prefabs/Level/BOX";
-constexpr const char* ROCK = "prefabs/Level/ROCK";
-constexpr const char* TREE_PINE = "prefabs/Level/TREE_PINE";
-constexpr const char* TREE_ROUND = "prefabs/Level/TREE_ROUND";
-constexpr const char* SPAWN = kSpawnPointPrefab;
+using namespace placed;
 
 // The second planet hangs 45 degrees over the first towards +X, so the neck
 // between them is an eighth of a turn from the start: walking right from the
