@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/prefabs/level_prefabs.h"
+#include "content/scenes/arcade_rifle.h"
 #include "level/GameArea.h"
 #include "level/LevelManager.h"
 #include "platform/core/gameobject.h"
@@ -98,15 +99,8 @@ LevelLayout baseLayout(A type, const LevelLook& look) {
 // ability line for the nuke, the nearest right where a nuke fired from the
 // start at the ability aim flies into him, the others within its blast.
 LevelLayout makeRifle() {
-    LevelLayout l = baseLayout(A::RIFLE, {
-                                             {0.35f, -0.8f, 0.5f},
-                                             {1.0f, 0.95f, 0.86f, 1.0f},
-                                             1.0f,
-                                             {0.4f, 0.44f, 0.55f, 1.0f},
-                                             {0.22f, 0.44f, 0.78f, 1.0f},
-                                             {0.76f, 0.87f, 0.96f, 1.0f},
-                                             {0.95f, 0.83f, 0.68f, 1.0f},
-                                         });
+    // The rifle arcade's own light and colours.
+    LevelLayout l = baseLayout(A::RIFLE, arcadeRifleLayout().look);
     l.preset.levelID = "R0";
     l.preset.levelWeaponStart = W::ASSAULT_RIFLE;
     l.planets[0].enemies = {

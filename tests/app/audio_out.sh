@@ -7,6 +7,7 @@
 # anything runs.
 #   audio_out.sh VANTORAK
 set -euo pipefail
+. "$(dirname "$0")/refusals.sh"
 game=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -69,13 +70,6 @@ rows=(
 )
 # With no display a run falls back to headless, and the mix is then fine.
 [ -z "${DISPLAY:-}" ] || rows+=("--audio-out $dir/window.wav|--audio-out mixes the sound of a headless run: add --headless")
-for row in "${rows[@]}"; do
-  read -r -a argv <<<"${row%%|*}"
-  rc=0
-  err=$("$game" --data-dir "$dir/refused" "${argv[@]}" 2>&1 >/dev/null) || rc=$?
-  test "$rc" = 2 || { echo "${argv[*]}: exit $rc, not 2"; exit 1; }
-  grep -qF -- "${row#*|}" <<<"$(head -1 <<<"$err")" || { echo "${argv[*]}: unclear message: $err"; exit 1; }
-  test ! -e "$dir/refused/player_arcade2.dat" || { echo "${argv[*]}: the run started"; exit 1; }
-done
+expect_refused "$game" "$dir" "" "${rows[@]}"
 test ! -e "$dir/window.wav" || { echo "a refused run left a sound file"; exit 1; }
 echo "audio out: ok"

@@ -5,6 +5,7 @@
 # --seconds decides the length; bad input is refused with exit 2 before the
 # run starts; a window run records input that a headless run plays back.
 set -euo pipefail
+. "$(dirname "$0")/refusals.sh"
 game=$1
 save_tool=$2
 dir=$(mktemp -d)
@@ -117,14 +118,7 @@ rows=(
   '--seconds 3 --frames 2|--frames and --seconds both say when to stop'
   "--autoplay --input $dir/kick.input|--autoplay and --input both play the input"
 )
-for row in "${rows[@]}"; do
-  read -r -a argv <<<"${row%%|*}"
-  rc=0
-  err=$("$game" --headless --data-dir "$dir/refused" "${argv[@]}" 2>&1 >/dev/null) || rc=$?
-  test "$rc" = 2 || { echo "${argv[*]}: exit $rc, not 2"; exit 1; }
-  grep -qF -- "${row#*|}" <<<"$(head -1 <<<"$err")" || { echo "${argv[*]}: unclear message: $err"; exit 1; }
-  test ! -e "$dir/refused/player_arcade2.dat" || { echo "${argv[*]}: the run started"; exit 1; }
-done
+expect_refused "$game" "$dir" "--headless" "${rows[@]}"
 
 # In a window (when there is a display to open one on): record, then play
 # the recording back headless. The capture makes the window run its frames

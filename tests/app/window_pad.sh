@@ -7,6 +7,7 @@
 # Bad pad files are refused with exit 2 and one clear line before anything
 # runs, and headless runs refuse the option. Needs a display (skips without).
 set -euo pipefail
+. "$(dirname "$0")/refusals.sh"
 game=$1
 save_tool=$2
 if [ -z "${DISPLAY:-}" ]; then
@@ -91,12 +92,5 @@ rows=(
   "--headless --virtual-pad $dir/fight.pad|--virtual-pad plugs a pad into the window (not headless)"
   "--virtual-pad|--virtual-pad needs a file"
 )
-for row in "${rows[@]}"; do
-  read -r -a argv <<<"${row%%|*}"
-  rc=0
-  err=$("$game" --data-dir "$dir/refused" "${argv[@]}" 2>&1 >/dev/null) || rc=$?
-  test "$rc" = 2 || { echo "${argv[*]}: exit $rc, not 2"; exit 1; }
-  grep -qF -- "${row#*|}" <<<"$(head -1 <<<"$err")" || { echo "${argv[*]}: unclear message: $err"; exit 1; }
-  test ! -e "$dir/refused/player_arcade2.dat" || { echo "${argv[*]}: the run started"; exit 1; }
-done
+expect_refused "$game" "$dir" "" "${rows[@]}"
 echo "window pad: ok"
